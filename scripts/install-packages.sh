@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that build, run and test Syntavo, when any is missing.
+set -euo pipefail
+packages=(
+  cmake g++ pkgconf make
+  qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libqt6sql6-psql
+  libsodium-dev libyaml-cpp-dev libpq-dev libbenchmark-dev
+  fonts-liberation gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  postgresql-15 xvfb xauth poppler-utils python3
+)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

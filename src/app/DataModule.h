@@ -1,0 +1,39 @@
+#pragma once
+// The data module: decides at creation whether the program runs standalone, on the
+// embedded database in data/ beside the program file, or as a client of a database
+// server, and holds the one database connection the program uses. Nothing is opened
+// until the connection step asks for it.
+
+#include "db/ConnectionConfig.h"
+#include "db/Database.h"
+
+#include <QString>
+#include <memory>
+
+class TfDM
+{
+public:
+    // programFolder: the folder of the program file.
+    explicit TfDM(const QString& programFolder);
+
+    bool isStandalone() const { return m_standalone; }
+    QString programFolder() const { return m_programFolder; }
+    // The folder "data" beside the program file, with its trailing separator.
+    QString dataFolder() const;
+
+    // The database: the embedded one in standalone mode; in network mode bound to the
+    // server named by bindServer(), and absent before that.
+    db::Database* database() const { return m_database.get(); }
+
+    // Network mode: points the connection at "database@host[:port]". Returns false for a
+    // name that cannot name a server; the database is then left unbound.
+    bool bindServer(const QString& serverName, const QString& sslMode = {});
+
+    // The embedded database's file for a program folder; its presence selects standalone use.
+    static QString standaloneDatabaseFile(const QString& programFolder);
+
+private:
+    QString m_programFolder;
+    bool m_standalone = false;
+    std::unique_ptr<db::Database> m_database;
+};

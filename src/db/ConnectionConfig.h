@@ -1,0 +1,45 @@
+#pragma once
+// Where a database lives: an embedded SQLite file or a PostgreSQL server.
+
+#include <QString>
+#include <optional>
+
+namespace db {
+
+enum class Engine { Sqlite, Postgres };
+
+struct ConnectionConfig
+{
+    Engine engine = Engine::Sqlite;
+
+    // SQLite: the database file. The program never creates it; the installation tool does.
+    QString sqliteFile;
+    bool createIfMissing = false;
+
+    // PostgreSQL. An empty user or password leaves them to libpq's own places
+    // (PGUSER, ~/.pgpass, a service file), so the program keeps no secret of its own.
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+    QString service;  // a libpq service name (PGSERVICEFILE)
+    QString sslMode;  // empty: libpq's default ("prefer")
+    int connectTimeoutSeconds = 5;
+
+    // The file name of the embedded database inside a data folder.
+    static QString standaloneFileName() { return QStringLiteral("syntavo.db"); }
+    static ConnectionConfig standalone(const QString& dataFolder);
+
+    // "database@host" or "database@host:port", as the setting "Server Name" holds it.
+    static std::optional<ConnectionConfig> fromServerName(const QString& serverName);
+
+    // A libpq connection string ("host=... port=... dbname=... user=..."), as the tools take it.
+    // Returns nothing when the text is not a well-formed connection string.
+    static std::optional<ConnectionConfig> fromConnInfo(const QString& connInfo);
+
+    // A short description for messages: the file, or database@host:port. Never a password.
+    QString describe() const;
+};
+
+} // namespace db

@@ -1,0 +1,269 @@
+#include "db/Database.h"
+
+#include "db/DatabaseError.h"
+#include "db/Names.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace db {
+
+namespace {
+
+// Every statement waits this long for the engine at most.
+constexpr int engineWaitMs = 10000;
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("syntavo-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+QString engineText(const QSqlError& error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    // A driver that has lost its server reports an error without any text.
+    if (text.isEmpty() || text == QLatin1String("no error"))
+        text = QStringLiteral("The connection to the database server was lost.");
+    return text;
+}
+
+} // namespace
+
+Database::Database(ConnectionConfig config)
+    : m_config(std::move(config)), m_connectionName(nextConnectionName())
+{
+    const QString driver =
+        m_config.engine == Engine::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
+    QSqlDatabase::addDatabase(driver, m_connectionName);
+}
+
+Database::~Database()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+bool Database::isOpen() const
+{
+    return m_wantOpen && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+void Database::open()
+{
+    m_wantOpen = true;
+    openConnection();
+}
+
+void Database::close()
+{
+    m_wantOpen = false;
+    m_inTransaction = false;
+    m_tables.clear();
+    QSqlDatabase handle = QSqlDatabase::database(m_connectionName, false);
+    if (handle.isValid())
+        handle.close();
+}
+
+void Database::openConnection()
+{
+    QSqlDatabase handle = QSqlDatabase::database(m_connectionName, false);
+    if (!handle.isValid())
+        throw EffDatabaseError(QStringLiteral("The database driver is not available."));
+    handle.close();
+    m_tables.clear();
+    m_inTransaction = false;
+    m_suspect = false;
+
+    if (m_config.engine == Engine::Sqlite) {
+        const QString path = QFileInfo(m_config.sqliteFile).absoluteFilePath();
+        if (!m_config.createIfMissing && !QFileInfo::exists(path))
+            throw EffDatabaseError(QStringLiteral("The database file %1 does not exist.").arg(path));
+        // A URI with mode=rw never creates a file that is missing.
+        QUrl uri = QUrl::fromLocalFile(path);
+        uri.setQuery(m_config.createIfMissing ? QStringLiteral("mode=rwc") : QStringLiteral("mode=rw"));
+        handle.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+        handle.setConnectOptions(
+            QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(engineWaitMs));
+    } else {
+        handle.setHostName(m_config.host);
+        handle.setPort(m_config.port);
+        handle.setDatabaseName(m_config.database);
+        handle.setUserName(m_config.user);
+        handle.setPassword(m_config.password);
+        QStringList options{
+            QStringLiteral("connect_timeout=%1").arg(qMax(1, m_config.connectTimeoutSeconds)),
+            QStringLiteral("keepalives=1"), QStringLiteral("keepalives_idle=30"),
+            QStringLiteral("keepalives_interval=10"), QStringLiteral("keepalives_count=3"),
+            QStringLiteral("application_name=syntavo")};
+        // Values from settings reach libpq only when they cannot smuggle in more options.
+        static const auto plain = [](const QString& v) {
+            return !v.isEmpty() && std::all_of(v.begin(), v.end(), [](QChar c) {
+                return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-');
+            });
+        };
+        if (plain(m_config.sslMode))
+            options << QStringLiteral("sslmode=%1").arg(m_config.sslMode);
+        if (plain(m_config.service))
+            options << QStringLiteral("service=%1").arg(m_config.service);
+        handle.setConnectOptions(options.join(QLatin1Char(';')));
+    }
+
+    if (!handle.open()) {
+        const QSqlError error = handle.lastError();
+        handle.close();
+        throw EffDatabaseError(
+            QStringLiteral("Could not open the database %1: %2").arg(m_config.describe(), engineText(error)));
+    }
+
+    const QStringList setup =
+        m_config.engine == Engine::Sqlite
+            ? QStringList{QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
+                          // Fails at once on a file that is not a database.
+                          QStringLiteral("SELECT count(*) FROM sqlite_master")}
+            : QStringList{QStringLiteral("SET statement_timeout = %1").arg(engineWaitMs),
+                          QStringLiteral("SET client_min_messages = warning")};
+    for (const QString& statement : setup) {
+        QSqlQuery query(handle);
+        if (!query.exec(statement)) {
+            const QSqlError error = query.lastError();
+            handle.close();
+            throw EffDatabaseError(
+                QStringLiteral("Could not open the database %1: %2").arg(m_config.describe(), engineText(error)));
+        }
+    }
+}
+
+bool Database::probe()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    return query.exec(QStringLiteral("SELECT 1")) && query.next();
+}
+
+QSqlDatabase Database::connection()
+{
+    if (!m_wantOpen)
+        throw EffDatabaseError(QStringLiteral("The database is not open."));
+    QSqlDatabase handle = QSqlDatabase::database(m_connectionName, false);
+    // After a failure the server may have gone: look before the next statement, and
+    // reopen when it is gone (a transaction in progress is lost with it).
+    if (!handle.isOpen() || (m_suspect && !probe()))
+        openConnection();
+    m_suspect = false;
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void Database::fail(const QString& context, const QSqlError& error)
+{
+    m_suspect = true;
+    throw EffDatabaseError(context + QStringLiteral(": ") + engineText(error));
+}
+
+void Database::run(QSqlQuery& query, const QString& context)
+{
+    if (!query.exec())
+        fail(context, query.lastError());
+}
+
+void Database::execute(const QString& sql)
+{
+    QSqlQuery query(connection());
+    m_tables.clear(); // schema work may change what the cache says
+    if (!query.exec(sql))
+        fail(QStringLiteral("Could not run the statement"), query.lastError());
+}
+
+void Database::beginTransaction()
+{
+    execute(m_config.engine == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE")
+                                              : QStringLiteral("BEGIN"));
+    m_inTransaction = true;
+}
+
+void Database::commit()
+{
+    m_inTransaction = false;
+    execute(QStringLiteral("COMMIT"));
+}
+
+void Database::rollback()
+{
+    m_inTransaction = false;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.exec(QStringLiteral("ROLLBACK")); // a lost connection has rolled back already
+    m_tables.clear();
+}
+
+bool Database::tableExists(const QString& table)
+{
+    try {
+        tableInfo(table);
+        return true;
+    } catch (const EffDatabaseError&) {
+        return false;
+    }
+}
+
+const TableInfo& Database::tableInfo(const QString& table)
+{
+    const QString key = table.toLower();
+    if (const auto it = m_tables.constFind(key); it != m_tables.cend())
+        return *it;
+    if (!isValidTableName(table))
+        throw EffDatabaseError(QStringLiteral("Table not found: \"%1\"").arg(table.left(80)));
+
+    QSqlQuery query(connection());
+    query.setForwardOnly(true);
+    TableInfo info;
+    if (m_config.engine == Engine::Sqlite) {
+        query.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                     "name = ? COLLATE NOCASE"));
+        query.addBindValue(table);
+        run(query, QStringLiteral("Could not read the table list"));
+        if (!query.next())
+            throw EffDatabaseError(QStringLiteral("Table not found: \"%1\"").arg(table));
+        info.name = query.value(0).toString();
+        query.finish();
+        query.prepare(QStringLiteral("SELECT name, pk FROM pragma_table_info(?) ORDER BY cid"));
+        query.addBindValue(info.name);
+        run(query, QStringLiteral("Could not read the columns of %1").arg(table));
+        QMap<int, QString> keyColumns;
+        while (query.next()) {
+            info.columns << query.value(0).toString();
+            if (const int pk = query.value(1).toInt(); pk > 0)
+                keyColumns.insert(pk, info.columns.last());
+        }
+        info.keyColumns = keyColumns.values();
+    } else {
+        // Unquoted names are folded to lower case by PostgreSQL. indkey counts from 0.
+        info.name = key;
+        query.prepare(QStringLiteral(
+            "SELECT a.attname, coalesce(array_position(CAST(i.indkey AS int2[]), a.attnum) "
+            "- array_lower(CAST(i.indkey AS int2[]), 1) + 1, 0) "
+            "FROM pg_catalog.pg_attribute a "
+            "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+            "LEFT JOIN pg_catalog.pg_index i ON i.indrelid = c.oid AND i.indisprimary "
+            "WHERE c.relname = ? AND c.relkind = 'r' AND pg_catalog.pg_table_is_visible(c.oid) "
+            "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
+        query.addBindValue(key);
+        run(query, QStringLiteral("Could not read the columns of %1").arg(table));
+        QMap<int, QString> keyColumns;
+        while (query.next()) {
+            info.columns << query.value(0).toString();
+            if (const int position = query.value(1).toInt(); position > 0)
+                keyColumns.insert(position, info.columns.last());
+        }
+        if (info.columns.isEmpty())
+            throw EffDatabaseError(QStringLiteral("Table not found: \"%1\"").arg(table));
+        info.keyColumns = keyColumns.values();
+    }
+    return *m_tables.insert(key, info);
+}
+
+} // namespace db

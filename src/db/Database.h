@@ -1,0 +1,74 @@
+#pragma once
+// One open connection to the program's database, on SQLite or PostgreSQL, shared by the
+// queries and tables that work on it. A failed operation marks the connection suspect,
+// and the next operation reconnects when the server has gone away.
+
+#include "db/ConnectionConfig.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QStringList>
+
+class QSqlError;
+class QSqlQuery;
+
+namespace db {
+
+// What a table is made of, read from the engine once per connection.
+struct TableInfo
+{
+    QString name;           // as the engine spells it
+    QStringList columns;    // in table order
+    QStringList keyColumns; // primary key, in key order; empty when the table has none
+};
+
+class Database
+{
+public:
+    explicit Database(ConnectionConfig config);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const ConnectionConfig& config() const { return m_config; }
+    Engine engine() const { return m_config.engine; }
+
+    void open(); // throws EffDatabaseError
+    void close();
+    bool isOpen() const;
+
+    // The live connection, reopened first when an earlier failure lost it.
+    QSqlDatabase connection();
+
+    // Runs one statement without parameters or rows (schema work in the tools).
+    void execute(const QString& sql);
+
+    // All-or-nothing work. SQLite takes the write lock at once (BEGIN IMMEDIATE).
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    bool tableExists(const QString& table);
+    // Throws EffDatabaseError when the table does not exist.
+    const TableInfo& tableInfo(const QString& table);
+
+    // Throws EffDatabaseError with the engine's message; marks the connection suspect.
+    [[noreturn]] void fail(const QString& context, const QSqlError& error);
+    // Prepares and runs a statement, turning every failure into EffDatabaseError.
+    void run(QSqlQuery& query, const QString& context);
+
+private:
+    void openConnection();
+    bool probe();
+
+    ConnectionConfig m_config;
+    QString m_connectionName;
+    bool m_wantOpen = false;
+    bool m_suspect = false;
+    bool m_inTransaction = false;
+    QHash<QString, TableInfo> m_tables; // by lower-case name
+};
+
+} // namespace db

@@ -1,0 +1,32 @@
+#pragma once
+// Errors of the database layer: EffDatabaseError for every failure inside the engine,
+// its base EDatabaseError for misuse of the layer (a field name the row lacks, a post
+// outside edit mode).
+
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+class EDatabaseError : public std::runtime_error
+{
+public:
+    explicit EDatabaseError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Raised for every failure the engine reports: opening, a missing table, a failed
+// post or delete, a constraint, a time-out, a lost server.
+class EffDatabaseError : public EDatabaseError
+{
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
+} // namespace db

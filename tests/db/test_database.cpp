@@ -1,0 +1,427 @@
+// The database layer against both engines: the program's own SQL texts, table access in key
+// order, errors, value types, and a lost server.
+
+#include "EngineFixture.h"
+
+#include "db/DatabaseError.h"
+#include "db/Names.h"
+#include "db/Query.h"
+#include "db/Table.h"
+#include "support/PostgresPause.h"
+
+#include <QtTest>
+
+using namespace db;
+
+class DatabaseTest : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DatabaseTest(Engine engine) : m_fixture(engine) {}
+
+private:
+    EngineFixture m_fixture;
+
+    Database& database() { return m_fixture.database(); }
+
+    void addWorkbook(const QString& prefix, bool valid, int sortOrder = 99)
+    {
+        Table table(database());
+        table.setTableName("Workbook");
+        table.open();
+        table.append();
+        table.setField("name", prefix + " workbook");
+        table.setField("prefix", prefix);
+        table.setField("sort_order", sortOrder);
+        table.setField("valid_workbook", valid);
+        table.post();
+        table.close();
+    }
+
+    void addScore(const QString& user, const QString& workbook, int lesson, int task, double score)
+    {
+        Table table(database());
+        table.setTableName("UserScores");
+        table.open();
+        table.append();
+        table.setField("user_id", user);
+        table.setField("workbook_id", workbook);
+        table.setField("lesson_id", lesson);
+        table.setField("task_id", task);
+        table.setField("problem_id", 0);
+        table.setField("pts_possible", 0);
+        table.setField("pts_running", 0);
+        table.setField("error_count", 0);
+        table.setField("score", score);
+        table.post();
+    }
+
+    int count(const QString& sql, const QVariantMap& params = {})
+    {
+        Query query(database());
+        query.setSql(sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            query.setParam(it.key(), it.value());
+        query.open();
+        return query.fieldAsInteger("myCount");
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        if (!m_fixture.start("syntavo_dbtest")) {
+            if (testsupport::runningOnCi())
+                QFAIL(qPrintable(testsupport::postgresUnavailableReason()));
+            QSKIP(qPrintable(testsupport::postgresUnavailableReason()));
+        }
+    }
+
+    void startupCountQueries()
+    {
+        addWorkbook("SV", true);
+        addWorkbook("ASV", false);
+        addWorkbook("DORA1", true);
+        QCOMPARE(count("SELECT   count(*) myCount\nFROM     workbook\nWHERE    valid_workbook"), 2);
+        const QString byPrefix =
+            "SELECT count(*) myCount\nFROM   workbook\nWHERE  valid_workbook\n       AND prefix = :p_book";
+        QCOMPARE(count(byPrefix, {{"p_book", "SV"}}), 1);
+        QCOMPARE(count(byPrefix, {{"p_book", "ASV"}}), 0); // registered but discarded
+        QCOMPARE(count(byPrefix, {{"p_book", "sv"}}), 0);  // prefixes are exact
+
+        QCOMPARE(count("SELECT count(*) myCount\nFROM   users\nWHERE  is_admin is true"), 0);
+        Table users(database());
+        users.setTableName("Users");
+        users.open();
+        for (const auto& [id, admin] : {std::pair{"ADMIN", true}, std::pair{"ADA", false}}) {
+            users.append();
+            users.setField("user_id", id);
+            users.setField("is_admin", admin);
+            users.post();
+        }
+        QCOMPARE(count("SELECT count(*) myCount\nFROM   users\nWHERE  is_admin is true"), 1);
+    }
+
+    void tableNamesInAnyCase_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"SVOrder", "SVorder", "svorder", "SVORDER"})
+            QTest::newRow(name) << QString(name);
+    }
+    void tableNamesInAnyCase()
+    {
+        QFETCH(QString, name);
+        m_fixture.addWorkbookTables("SV");
+        Query insert(database());
+        insert.setSql("INSERT INTO " + name + " (lesson_id, task_id, action, weight)\nVALUES (:lid, :task, :act, 1)");
+        insert.setParam("lid", 1);
+        insert.setParam("task", 7);
+        insert.setParam("act", QString("review"));
+        QCOMPARE(insert.execSql(), 1);
+
+        Query query(database());
+        query.setSql("SELECT   task_id, action\nFROM     " + name + "\nWHERE    lesson_id = :lid\nORDER BY task_id");
+        query.setParam(":lid", 1);
+        query.open();
+        QVERIFY(!query.eof());
+        QCOMPARE(query.fieldAsInteger("TASK_ID"), 7); // fields by name without regard to case
+        QCOMPARE(query.fieldAsString("Action"), QString("review"));
+
+        Table table(database());
+        table.setTableName(name);
+        table.open();
+        QVERIFY(table.locate("lesson_id;task_id", {1, 7}));
+    }
+
+    // The weighted lesson score reads two tables joined under aliases.
+    void joinedScoreQuery()
+    {
+        m_fixture.addWorkbookTables("SV");
+        Query order(database());
+        order.setSql("INSERT INTO SVOrder (lesson_id, task_id, action, weight) VALUES (:l, :t, 'QA', :w)");
+        for (const auto& [lesson, task, weight] : {std::tuple{1, 1, 1}, std::tuple{1, 2, 3}, std::tuple{2, 1, 5}}) {
+            order.setParam("l", lesson);
+            order.setParam("t", task);
+            order.setParam("w", weight);
+            order.execSql();
+        }
+        addScore("ADA", "SV", 1, 1, 0.75);
+        addScore("ADA", "SV", 1, 2, 0.5);
+        addScore("ADA", "SV", 2, 1, 1.0);  // another lesson
+        addScore("BOB", "SV", 1, 1, 0.1);  // another user
+        addScore("ADA", "ASV", 1, 1, 0.2); // another workbook
+
+        Query query(database());
+        query.setSql("SELECT  LO.weight, US.score\nFROM    UserScores US, SVOrder LO\n"
+                     "WHERE   US.lesson_id = LO.lesson_id\n        AND US.task_id = LO.task_id\n"
+                     "        AND US.workbook_id = :wid\n        AND US.user_id = :uid\n"
+                     "        AND US.lesson_id = :lid");
+        query.setParam("wid", QString("SV"));
+        query.setParam("uid", QString("ADA"));
+        query.setParam("lid", 1);
+        query.open();
+        float sum = 0;
+        int weights = 0;
+        for (; !query.eof(); query.next()) {
+            weights += query.fieldAsInteger("weight");
+            sum += float(query.fieldAsFloat("score")) * float(query.fieldAsInteger("weight"));
+        }
+        QCOMPARE(weights, 4);
+        QCOMPARE(sum / float(weights) * 100.0f, 56.25f);
+    }
+
+    void locateIsExactAndFindsTheFirstInKeyOrder()
+    {
+        addScore("ADA", "SV", 1, 3, 0.3);
+        addScore("ADA", "SV", 1, 1, 0.1);
+        addScore("ADA", "SV", 1, 2, 0.2);
+        Table table(database());
+        table.setTableName("UserScores");
+        table.setIndexName("PrimaryKey");
+        table.open();
+        QVERIFY(table.locate("user_id;workbook_id;lesson_id", {"ADA", "SV", 1}));
+        QCOMPARE(table.fieldAsInteger("task_id"), 1);
+        QVERIFY(!table.locate("user_id;workbook_id;lesson_id", {"ada", "SV", 1}));
+        QVERIFY(table.eof());
+        QVERIFY(!table.locate("workbook_id;lesson_id;user_id;task_id", {"SV", 1, "ADA", 4}));
+        QVERIFY(table.locate("workbook_id;lesson_id;user_id;task_id", {"SV", 1, "ADA", 2}));
+        QCOMPARE(table.fieldAsFloat("score"), 0.2);
+    }
+
+    // Walking from a located row continues in key order and passes on to other users' rows,
+    // which is where a caller walking one user's lesson stops.
+    void walkEditAndDeleteInKeyOrder()
+    {
+        const QList<std::tuple<QString, int, int>> rows{{"BOB", 1, 1}, {"ADA", 2, 1}, {"ADA", 1, 2},
+                                                       {"ADA", 1, 1}, {"AB", 1, 9},  {"ADA", 1, 10}};
+        for (const auto& [user, lesson, task] : rows)
+            addScore(user, "SV", lesson, task, 0);
+
+        Table table(database());
+        table.setTableName("UserScores");
+        table.setIndexName("PrimaryKey");
+        table.open();
+        QCOMPARE(table.fieldAsString("user_id"), QString("AB")); // open stands on the first row
+        QVERIFY(table.locate("user_id;workbook_id;lesson_id", {"ADA", "SV", 1}));
+        QList<int> tasks;
+        while (!table.eof() && table.fieldAsString("user_id") == "ADA" && table.fieldAsInteger("lesson_id") == 1) {
+            tasks << table.fieldAsInteger("task_id");
+            table.edit();
+            table.setField("pts_running", 5);
+            table.post();
+            table.next();
+        }
+        QCOMPARE(tasks, (QList<int>{1, 2, 10}));
+        QCOMPARE(table.fieldAsInteger("lesson_id"), 2); // the walk went on past the lesson
+
+        QVERIFY(table.locate("user_id;workbook_id;lesson_id;task_id", {"ADA", "SV", 1, 2}));
+        table.remove();
+        QCOMPARE(table.fieldAsInteger("task_id"), 10); // the next row became current
+        QCOMPARE(count("SELECT count(*) myCount FROM UserScores WHERE pts_running = 5"), 2);
+        QCOMPARE(count("SELECT count(*) myCount FROM UserScores"), 5);
+    }
+
+    void appendGetsGeneratedKeyAndEditPostsByIt()
+    {
+        addWorkbook("SV", true);
+        addWorkbook("SV", true); // a second registration of one prefix is allowed
+        Table table(database());
+        table.setTableName("workbook");
+        table.open();
+        QVERIFY(table.locate("prefix", {"SV"}));
+        table.edit();
+        table.setField("valid_workbook", false);
+        table.post();
+        QVERIFY(!table.fieldAsBoolean("valid_workbook"));
+        QCOMPARE(count("SELECT count(*) myCount FROM workbook WHERE valid_workbook"), 1);
+        table.append();
+        table.setField("prefix", "ASV");
+        table.post();
+        QVERIFY(!table.isNull("workbook_no"));
+        QCOMPARE(table.fieldAsString("prefix"), QString("ASV"));
+    }
+
+    void valuesRoundTrip()
+    {
+        const QDateTime started(QDate(2026, 12, 16), QTime(9, 5, 7, 250));
+        QString memo;
+        for (int i = 0; i < 5000; ++i)
+            memo += QString("line %1 {\\rtf1 'quoted' \"text\"}\n").arg(i);
+        m_fixture.addWorkbookTables("SV");
+
+        Table history(database());
+        history.setTableName("UserHistory");
+        history.open();
+        history.append();
+        history.setField("user_id", "ADA");
+        history.setField("workbook_id", "SV");
+        history.setField("lesson_id", 3);
+        history.setField("current_task_id", 4);
+        history.setField("date_started", started);
+        history.post();
+        QVERIFY(history.isNull("date_ended"));
+        QCOMPARE(history.fieldAsDateTime("date_started"), started);
+        history.edit();
+        history.setField("date_ended", started.addDays(1));
+        history.setField("current_task_id", QVariant());
+        history.post();
+
+        Query query(database());
+        query.setSql("SELECT date_started, date_ended, current_task_id FROM UserHistory WHERE user_id = :uid");
+        query.setParam("uid", QString("ADA"));
+        query.open();
+        QCOMPARE(query.fieldAsDateTime("date_ended"), started.addDays(1));
+        QVERIFY(query.isNull("current_task_id"));
+        QCOMPARE(query.fieldAsInteger("current_task_id"), 0); // an empty value reads as 0
+        QCOMPARE(query.fieldAsString("current_task_id"), QString());
+
+        Query review(database());
+        review.setSql("INSERT INTO SVreview (lesson_id, task_id, text, wav_file) VALUES (1, 1, :t, :w)");
+        review.setParam("t", memo);
+        review.setParam("w", QString("SV0101"));
+        review.execSql();
+        review.setSql("SELECT * FROM SVreview");
+        review.open();
+        QCOMPARE(review.fieldAsString("text"), memo);
+    }
+
+    void unsetParameterIsNull()
+    {
+        addScore("ADA", "SV", 1, 1, 0);
+        Query query(database());
+        query.setSql("SELECT count(*) myCount FROM UserScores WHERE user_id = :uid");
+        query.open();
+        QCOMPARE(query.fieldAsInteger("myCount"), 0);
+    }
+
+    void engineFailuresAreEffDatabaseErrors()
+    {
+        Table table(database());
+        table.setTableName("NoSuchTable");
+        QVERIFY_THROWS_EXCEPTION(EffDatabaseError, table.open());
+
+        Query query(database());
+        query.setSql("SELECT * FROM NoSuchTable");
+        QVERIFY_THROWS_EXCEPTION(EffDatabaseError, query.open());
+        query.setSql("SELECT no_such_field FROM Users");
+        QVERIFY_THROWS_EXCEPTION(EffDatabaseError, query.open());
+
+        // A duplicate key fails the post; after a cancel the table goes on working.
+        addScore("ADA", "SV", 1, 1, 0);
+        table.setTableName("UserScores");
+        table.open();
+        table.append();
+        table.setField("user_id", "ADA");
+        table.setField("workbook_id", "SV");
+        table.setField("lesson_id", 1);
+        table.setField("task_id", 1);
+        QVERIFY_THROWS_EXCEPTION(EffDatabaseError, table.post());
+        table.cancel();
+        QVERIFY(table.locate("user_id", {"ADA"}));
+        table.edit();
+        table.setField("score", 0.5);
+        table.post();
+        QCOMPARE(table.fieldAsFloat("score"), 0.5);
+    }
+
+    // Misuse of the layer is an EDatabaseError of its own kind, which handlers that catch
+    // only engine failures let pass.
+    void misuseIsNotAnEngineFailure()
+    {
+        addScore("ADA", "SV", 1, 1, 0);
+        Table table(database());
+        table.setTableName("UserScores");
+        table.open();
+        bool engineKind = true;
+        try {
+            table.fieldAsString("no_such_field");
+        } catch (const EffDatabaseError&) {
+        } catch (const EDatabaseError&) {
+            engineKind = false;
+        }
+        QVERIFY(!engineKind);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, table.setField("score", 1.0)); // not editing
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, table.locate("no_such_field", {1}));
+    }
+
+    void maliciousPrefixIsRejected_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("statement") << "SV; DROP TABLE Users; --";
+        QTest::newRow("quote") << "SV'";
+        QTest::newRow("blank") << "SV X";
+        QTest::newRow("digit first") << "1SV";
+        QTest::newRow("empty") << "";
+        QTest::newRow("too long") << "ABCDEFGHIJKLMNOPQ";
+        QTest::newRow("non-ascii") << "SVé";
+    }
+    void maliciousPrefixIsRejected()
+    {
+        QFETCH(QString, prefix);
+        QVERIFY(!isValidPrefix(prefix));
+        QVERIFY_THROWS_EXCEPTION(EffDatabaseError, workbookTable(prefix, "Lesson"));
+        Table table(database());
+        table.setTableName(prefix + "Lesson");
+        QVERIFY_THROWS_EXCEPTION(EffDatabaseError, table.open());
+        QVERIFY(database().tableExists("Users"));
+    }
+
+    void writesFromAnotherConnectionAreSeen()
+    {
+        auto other = m_fixture.secondConnection();
+        addScore("ADA", "SV", 1, 1, 0);
+        Table mine(database());
+        mine.setTableName("UserScores");
+        mine.open();
+        Table theirs(*other);
+        theirs.setTableName("UserScores");
+        theirs.open();
+        theirs.edit();
+        theirs.setField("pts_running", 3);
+        theirs.post();
+        mine.refresh();
+        QCOMPARE(mine.fieldAsInteger("pts_running"), 3);
+        theirs.remove();
+        mine.edit();
+        mine.setField("pts_running", 4);
+        QVERIFY_THROWS_EXCEPTION(EffDatabaseError, mine.post()); // the row is gone
+    }
+
+    void lostServerFailsThenReconnects()
+    {
+        if (m_fixture.engine() != Engine::Postgres)
+            QSKIP("only a server can be lost");
+        addScore("ADA", "SV", 1, 1, 0);
+        Table table(database());
+        table.setTableName("UserScores");
+        table.open();
+        {
+            testsupport::PostgresPause pause;
+            table.edit();
+            table.setField("pts_running", 9);
+            QVERIFY_THROWS_EXCEPTION(EffDatabaseError, table.post());
+            table.cancel();
+            Query query(database());
+            query.setSql("SELECT count(*) myCount FROM UserScores");
+            QVERIFY_THROWS_EXCEPTION(EffDatabaseError, query.open());
+            pause.resume();
+        }
+        QVERIFY(table.locate("user_id", {"ADA"}));
+        table.edit();
+        table.setField("pts_running", 9);
+        table.post();
+        QCOMPARE(count("SELECT count(*) myCount FROM UserScores WHERE pts_running = 9"), 1);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int status = 0;
+    for (const Engine engine : {Engine::Sqlite, Engine::Postgres}) {
+        DatabaseTest test(engine);
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    return status;
+}
+
+#include "test_database.moc"

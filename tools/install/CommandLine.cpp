@@ -1,0 +1,128 @@
+#include "CommandLine.h"
+
+#include <QHash>
+
+namespace install {
+
+namespace {
+
+// What each command takes: positional arguments and options (all of which take a value).
+struct Grammar
+{
+    Command::Kind kind;
+    int positionals;
+    QStringList options;
+};
+
+const QHash<QString, Grammar>& grammars()
+{
+    static const QHash<QString, Grammar> table{
+        {QStringLiteral("create-standalone"), {Command::Kind::CreateStandalone, 1, {}}},
+        {QStringLiteral("create-server"),
+         {Command::Kind::CreateServer,
+          0,
+          {QStringLiteral("--pg"), QStringLiteral("--client-role"),
+           QStringLiteral("--client-password-file")}}},
+        {QStringLiteral("check"), {Command::Kind::Check, 1, {}}},
+        {QStringLiteral("import"),
+         {Command::Kind::Import,
+          1,
+          {QStringLiteral("--standalone"), QStringLiteral("--pg"), QStringLiteral("--settings")}}},
+    };
+    return table;
+}
+
+} // namespace
+
+QString CommandLine::usage()
+{
+    return QStringLiteral(
+        "usage: syntavo-install create-standalone PROGRAM_DIR\n"
+        "       syntavo-install create-server --pg CONNINFO --client-role NAME "
+        "[--client-password-file FILE]\n"
+        "       syntavo-install check WORKBOOK.yaml\n"
+        "       syntavo-install import WORKBOOK.yaml (--standalone PROGRAM_DIR | --pg CONNINFO) "
+        "[--settings INI_FILE]\n");
+}
+
+std::optional<Command> CommandLine::fail(const QString& message)
+{
+    m_error = message;
+    return std::nullopt;
+}
+
+std::optional<Command> CommandLine::parse(const QStringList& arguments)
+{
+    m_error.clear();
+    if (arguments.isEmpty())
+        return fail(QStringLiteral("no command given"));
+    const QString& name = arguments.first();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
+        name == QLatin1String("help"))
+        return Command{};
+    const auto grammar = grammars().constFind(name);
+    if (grammar == grammars().cend())
+        return fail(QStringLiteral("unknown command \"%1\"").arg(name));
+
+    QStringList positionals;
+    QHash<QString, QString> options;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!argument.startsWith(QLatin1String("--"))) {
+            positionals << argument;
+            continue;
+        }
+        QString option = argument;
+        QString value;
+        if (const qsizetype eq = argument.indexOf(QLatin1Char('=')); eq > 0) {
+            option = argument.left(eq);
+            value = argument.mid(eq + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return fail(QStringLiteral("%1 needs a value").arg(option));
+        }
+        if (!grammar->options.contains(option))
+            return fail(QStringLiteral("%1 takes no option %2").arg(name, option));
+        if (options.contains(option))
+            return fail(QStringLiteral("%1 is given twice").arg(option));
+        if (value.isEmpty())
+            return fail(QStringLiteral("%1 needs a value").arg(option));
+        options.insert(option, value);
+    }
+    if (positionals.size() != grammar->positionals)
+        return fail(positionals.size() < grammar->positionals
+                        ? QStringLiteral("%1: missing argument").arg(name)
+                        // Not echoed: a stray word may be part of a connection string.
+                        : QStringLiteral("%1: too many arguments").arg(name));
+
+    Command command;
+    command.kind = grammar->kind;
+    command.connInfo = options.value(QStringLiteral("--pg"));
+    command.clientRole = options.value(QStringLiteral("--client-role"));
+    command.passwordFile = options.value(QStringLiteral("--client-password-file"));
+    command.settingsFile = options.value(QStringLiteral("--settings"));
+    switch (command.kind) {
+    case Command::Kind::CreateStandalone:
+        command.programDir = positionals.first();
+        break;
+    case Command::Kind::CreateServer:
+        if (command.connInfo.isEmpty() || command.clientRole.isEmpty())
+            return fail(QStringLiteral("create-server needs --pg and --client-role"));
+        break;
+    case Command::Kind::Check:
+        command.workbook = positionals.first();
+        break;
+    case Command::Kind::Import:
+        command.workbook = positionals.first();
+        command.programDir = options.value(QStringLiteral("--standalone"));
+        if (command.programDir.isEmpty() == command.connInfo.isEmpty())
+            return fail(QStringLiteral("import needs either --standalone or --pg"));
+        break;
+    case Command::Kind::Help:
+        break;
+    }
+    return command;
+}
+
+} // namespace install

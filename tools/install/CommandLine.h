@@ -1,0 +1,50 @@
+#pragma once
+// The command line of syntavo-install, parsed into one command and its arguments.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace install {
+
+// Exit codes of the tool.
+inline constexpr int exitSuccess = 0;
+inline constexpr int exitErrors = 1;
+inline constexpr int exitUsage = 2;
+
+struct Command
+{
+    enum class Kind
+    {
+        Help,
+        CreateStandalone,
+        CreateServer,
+        Check,
+        Import
+    };
+
+    Kind kind = Kind::Help;
+    QString programDir;   // create-standalone, import --standalone
+    QString connInfo;     // create-server, import --pg
+    QString clientRole;   // create-server
+    QString passwordFile; // create-server, optional
+    QString workbook;     // check, import
+    QString settingsFile; // import, optional
+};
+
+class CommandLine
+{
+public:
+    // arguments without the program's name. Nothing, with error() set, on bad usage.
+    std::optional<Command> parse(const QStringList& arguments);
+    const QString& error() const { return m_error; }
+
+    static QString usage();
+
+private:
+    std::optional<Command> fail(const QString& message);
+
+    QString m_error;
+};
+
+} // namespace install

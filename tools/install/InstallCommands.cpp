@@ -1,0 +1,194 @@
+#include "InstallCommands.h"
+
+#include "InstallError.h"
+#include "ServerSetup.h"
+#include "StandaloneSetup.h"
+#include "WorkbookAnnouncer.h"
+#include "WorkbookChecker.h"
+#include "WorkbookImporter.h"
+#include "WorkbookReader.h"
+#include "config/SettingKeys.h"
+#include "config/SettingsStore.h"
+#include "db/Database.h"
+#include "db/DatabaseError.h"
+#include "db/Schema.h"
+
+#include <QFile>
+#include <memory>
+
+namespace install {
+
+namespace {
+
+QString plural(int count, const char* noun)
+{
+    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(noun),
+                                                    count == 1 ? QString() : QStringLiteral("s"));
+}
+
+} // namespace
+
+InstallCommands::InstallCommands(QTextStream& messages) : m_out(messages) {}
+
+int InstallCommands::failure(const QString& message)
+{
+    m_out << "syntavo-install: error: " << message << Qt::endl;
+    return exitErrors;
+}
+
+int InstallCommands::run(const Command& command)
+{
+    try {
+        switch (command.kind) {
+        case Command::Kind::Help:
+            m_out << CommandLine::usage();
+            return exitSuccess;
+        case Command::Kind::CreateStandalone:
+            return createStandalone(command);
+        case Command::Kind::CreateServer:
+            return createServer(command);
+        case Command::Kind::Check:
+            return check(command);
+        case Command::Kind::Import:
+            return importWorkbook(command);
+        }
+    } catch (const db::EDatabaseError& e) {
+        return failure(e.message());
+    } catch (const InstallError& e) {
+        return failure(e.message());
+    } catch (const std::exception& e) {
+        return failure(QString::fromLocal8Bit(e.what()));
+    }
+    return exitErrors;
+}
+
+int InstallCommands::createStandalone(const Command& command)
+{
+    const QString file = StandaloneSetup::databaseFile(command.programDir);
+    switch (StandaloneSetup::createOrUpgrade(command.programDir)) {
+    case StandaloneSetup::Outcome::Created:
+        m_out << "created " << file;
+        break;
+    case StandaloneSetup::Outcome::Upgraded:
+        m_out << "upgraded " << file;
+        break;
+    case StandaloneSetup::Outcome::UpToDate:
+        m_out << "kept " << file;
+        break;
+    }
+    m_out << " (schema version " << db::schema::currentVersion << ")" << Qt::endl;
+    return exitSuccess;
+}
+
+std::optional<db::ConnectionConfig> InstallCommands::serverConfig(const QString& connInfo)
+{
+    // The text may hold a password: it is never repeated.
+    std::optional<db::ConnectionConfig> config = db::ConnectionConfig::fromConnInfo(connInfo);
+    if (!config)
+        m_out << "syntavo-install: error: --pg is not a libpq connection string (key=value ...)"
+              << Qt::endl;
+    return config;
+}
+
+QByteArray InstallCommands::readPassword(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw InstallError(
+            QStringLiteral("cannot read the password file %1: %2").arg(path, file.errorString()));
+    QByteArray password = file.readAll();
+    if (password.endsWith('\n'))
+        password.chop(1);
+    if (password.endsWith('\r'))
+        password.chop(1);
+    if (password.contains('\n') || password.contains('\r'))
+        throw InstallError(QStringLiteral("the password file %1 must hold one line").arg(path));
+    return password;
+}
+
+int InstallCommands::createServer(const Command& command)
+{
+    const std::optional<db::ConnectionConfig> config = serverConfig(command.connInfo);
+    if (!config)
+        return exitUsage;
+    std::optional<QByteArray> password;
+    if (!command.passwordFile.isEmpty())
+        password = readPassword(command.passwordFile);
+    db::Database database(*config);
+    database.open();
+    ServerSetup(database).run(command.clientRole, password);
+    database.close();
+    m_out << "set up " << config->describe() << " (schema version " << db::schema::currentVersion
+          << ") with client role \"" << command.clientRole << "\""
+          << (password ? " and its password" : "") << Qt::endl;
+    return exitSuccess;
+}
+
+std::optional<Workbook> InstallCommands::readAndCheck(const QString& path)
+{
+    Diagnostics diagnostics(path);
+    std::optional<Workbook> workbook = WorkbookReader(diagnostics).read(path);
+    if (workbook)
+        WorkbookChecker(diagnostics).check(*workbook);
+    for (const QString& line : diagnostics.lines())
+        m_out << line << Qt::endl;
+    if (!diagnostics.items().empty())
+        m_out << path << ": " << plural(diagnostics.errorCount(), "error") << ", "
+              << plural(diagnostics.warningCount(), "warning") << Qt::endl;
+    if (diagnostics.hasErrors())
+        return std::nullopt;
+    return workbook;
+}
+
+int InstallCommands::check(const Command& command)
+{
+    return readAndCheck(command.workbook) ? exitSuccess : exitErrors;
+}
+
+int InstallCommands::importWorkbook(const Command& command)
+{
+    std::optional<db::ConnectionConfig> config;
+    if (!command.connInfo.isEmpty()) {
+        config = serverConfig(command.connInfo);
+        if (!config)
+            return exitUsage;
+    } else {
+        config = db::ConnectionConfig::standalone(StandaloneSetup::dataFolder(command.programDir));
+    }
+    const std::optional<Workbook> workbook = readAndCheck(command.workbook);
+    if (!workbook)
+        return failure(QStringLiteral("%1 was not imported").arg(command.workbook));
+
+    db::Database database(*config);
+    database.open();
+    if (db::schema::version(database) != db::schema::currentVersion)
+        return failure(QStringLiteral("%1 holds no schema of version %2; run %3 first")
+                           .arg(config->describe())
+                           .arg(db::schema::currentVersion)
+                           .arg(command.connInfo.isEmpty() ? QStringLiteral("create-standalone")
+                                                           : QStringLiteral("create-server")));
+    const ImportCounts counts = WorkbookImporter(database).import(*workbook);
+    database.close();
+    m_out << "imported " << workbook->prefix.value << " into " << config->describe() << ": "
+          << plural(counts.lessons, "lesson") << ", " << plural(counts.tasks, "task") << ", "
+          << plural(counts.reviews, "review") << ", " << plural(counts.questions, "question")
+          << ", " << plural(counts.sentences, "sentence") << Qt::endl;
+    return announce(*workbook, command.settingsFile) ? exitSuccess : exitErrors;
+}
+
+bool InstallCommands::announce(const Workbook& workbook, const QString& settingsFile)
+{
+    std::unique_ptr<config::SettingsStore> store =
+        settingsFile.isEmpty() ? std::make_unique<config::SettingsStore>()
+                               : std::make_unique<config::SettingsStore>(settingsFile);
+    const QString section = config::settings::installSection(workbook.prefix.value);
+    if (!WorkbookAnnouncer(*store).announce(workbook)) {
+        failure(QStringLiteral("cannot write %1: the workbook is imported but not announced")
+                    .arg(store->fileName()));
+        return false;
+    }
+    m_out << "announced in " << store->fileName() << " [" << section << "]" << Qt::endl;
+    return true;
+}
+
+} // namespace install

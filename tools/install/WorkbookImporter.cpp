@@ -1,0 +1,138 @@
+#include "WorkbookImporter.h"
+
+#include "ContentFile.h"
+#include "db/Database.h"
+#include "db/Names.h"
+#include "db/Query.h"
+#include "db/Schema.h"
+
+namespace install {
+
+WorkbookImporter::WorkbookImporter(db::Database& database) : m_database(database) {}
+
+void WorkbookImporter::loadFiles(const Workbook& workbook)
+{
+    // Read before the transaction starts: a vanished file then leaves everything alone,
+    // and no lock is held while the disk is read.
+    auto load = [&](const QString& relative, const QString& what) {
+        const QString path = workbook.resolve(relative);
+        if (m_files.contains(path))
+            return;
+        const ContentFile file = ContentFile::read(path);
+        if (!file.ok)
+            throw InstallError(QStringLiteral("%1 \"%2\" %3").arg(what, relative, file.problem));
+        m_files.insert(path, file.text);
+    };
+    for (const Lesson& lesson : workbook.lessons)
+        for (const Task& task : lesson.tasks) {
+            const QString action = upperAscii(task.action.value);
+            if (action == QLatin1String("REVIEW") && task.review)
+                load(task.review->file.value, QStringLiteral("review file"));
+            if (action == QLatin1String("QA"))
+                for (const Question& question : task.questions)
+                    if (question.questionFile.line > 0)
+                        load(question.questionFile.value, QStringLiteral("question file"));
+        }
+}
+
+QString WorkbookImporter::fileText(const Workbook& workbook, const QString& path) const
+{
+    return m_files.value(workbook.resolve(path));
+}
+
+ImportCounts WorkbookImporter::import(const Workbook& workbook)
+{
+    m_files.clear();
+    m_counts = ImportCounts();
+    loadFiles(workbook);
+    const QString prefix = workbook.prefix.value;
+    if (!db::isValidPrefix(prefix))
+        throw InstallError(QStringLiteral("prefix \"%1\" is not a valid table prefix").arg(prefix));
+
+    m_database.beginTransaction();
+    try {
+        db::schema::recreateWorkbookTables(m_database, prefix);
+        for (const Lesson& lesson : workbook.lessons) {
+            insertLesson(prefix, lesson);
+            for (const Task& task : lesson.tasks)
+                insertTask(prefix, workbook, lesson, task);
+        }
+        m_database.commit();
+    } catch (...) {
+        m_database.rollback();
+        throw;
+    }
+    return m_counts;
+}
+
+void WorkbookImporter::insertLesson(const QString& prefix, const Lesson& lesson)
+{
+    db::Query query(m_database);
+    query.setSql(QStringLiteral("INSERT INTO %1 (lesson_id, name, sequence, print_certificate)\n"
+                                "VALUES (:lid, :name, :seq, :cert)")
+                     .arg(db::workbookTable(prefix, QStringLiteral("Lesson"))));
+    query.setParam(QStringLiteral("lid"), lesson.id.value);
+    query.setParam(QStringLiteral("name"), lesson.name.value);
+    query.setParam(QStringLiteral("seq"), lesson.effectiveSequence());
+    query.setParam(QStringLiteral("cert"), QVariant(lesson.certificate));
+    query.execSql();
+    ++m_counts.lessons;
+}
+
+void WorkbookImporter::insertTask(const QString& prefix, const Workbook& workbook,
+                                  const Lesson& lesson, const Task& task)
+{
+    db::Query query(m_database);
+    query.setSql(QStringLiteral("INSERT INTO %1 (lesson_id, task_id, action, weight)\n"
+                                "VALUES (:lid, :tid, :action, :weight)")
+                     .arg(db::workbookTable(prefix, QStringLiteral("Order"))));
+    query.setParam(QStringLiteral("lid"), lesson.id.value);
+    query.setParam(QStringLiteral("tid"), task.id.value);
+    query.setParam(QStringLiteral("action"), task.action.value);
+    query.setParam(QStringLiteral("weight"), task.weight.value);
+    query.execSql();
+    ++m_counts.tasks;
+
+    const QString action = upperAscii(task.action.value);
+    if (action == QLatin1String("REVIEW") && task.review) {
+        query.setSql(QStringLiteral("INSERT INTO %1 (lesson_id, task_id, text, wav_file)\n"
+                                    "VALUES (:lid, :tid, :text, :wav)")
+                         .arg(db::workbookTable(prefix, QStringLiteral("review"))));
+        query.setParam(QStringLiteral("text"), fileText(workbook, task.review->file.value));
+        query.setParam(QStringLiteral("wav"), task.review->narration.value);
+        query.execSql();
+        ++m_counts.reviews;
+    } else if (action == QLatin1String("QA")) {
+        query.setSql(QStringLiteral("INSERT INTO %1 (lesson_id, task_id, problem_id, question, "
+                                    "answers, correct_response, error_response)\n"
+                                    "VALUES (:lid, :tid, :pid, :question, :answers, :correct, "
+                                    ":wrong)")
+                         .arg(db::workbookTable(prefix, QStringLiteral("Question"))));
+        for (const Question& question : task.questions) {
+            query.setParam(QStringLiteral("pid"), question.id.value);
+            query.setParam(QStringLiteral("question"),
+                           question.questionFile.line > 0
+                               ? fileText(workbook, question.questionFile.value)
+                               : question.question.value);
+            query.setParam(QStringLiteral("answers"), question.answersText());
+            query.setParam(QStringLiteral("correct"), question.correctResponse);
+            query.setParam(QStringLiteral("wrong"), question.errorResponse);
+            query.execSql();
+            ++m_counts.questions;
+        }
+    } else if (action == QLatin1String("DIAGRAM") || action == QLatin1String("MECHANICS")) {
+        query.setSql(QStringLiteral("INSERT INTO %1 (lesson_id, task_id, problem_id, phrase, "
+                                    "problem_type)\n"
+                                    "VALUES (:lid, :tid, :pid, :phrase, :type)")
+                         .arg(db::workbookTable(prefix, QStringLiteral("Diagram"))));
+        for (const Sentence& sentence : task.sentences) {
+            query.setParam(QStringLiteral("pid"), sentence.id.value);
+            query.setParam(QStringLiteral("phrase"), sentence.phraseText());
+            query.setParam(QStringLiteral("type"), problemTypeOf(task, sentence));
+            query.execSql();
+            ++m_counts.sentences;
+        }
+    }
+}
+
+} // namespace install
