@@ -20,14 +20,19 @@ void fillOtherStudents(db::Database& database, int rows)
 {
     const QString sqlite = QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "INSERT INTO UserScores (user_id, workbook_id, lesson_id, task_id, problem_id, pts_possible, "
+        "INSERT INTO UserScores (user_id, workbook_id, lesson_id, task_id, problem_id, "
+        "pts_possible, "
         "pts_running, error_count, score) "
         "SELECT printf('S%07d', i / 100), 'SV', (i / 10) % 10, i % 10, 0, 4, 3, 0, 0.5 FROM n");
     const QString postgres = QStringLiteral(
-        "INSERT INTO UserScores (user_id, workbook_id, lesson_id, task_id, problem_id, pts_possible, "
+        "INSERT INTO UserScores (user_id, workbook_id, lesson_id, task_id, problem_id, "
+        "pts_possible, "
         "pts_running, error_count, score) "
         "SELECT 'S' || lpad((i / 100)::text, 7, '0'), 'SV', (i / 10) % 10, i % 10, 0, 4, 3, 0, 0.5 "
         "FROM generate_series(0, %1) AS i");
+    // Filling a million rows takes longer than the program's statement time-out allows.
+    if (database.engine() == db::Engine::Postgres)
+        database.execute(QStringLiteral("SET statement_timeout = 0"));
     database.beginTransaction();
     database.execute((database.engine() == db::Engine::Sqlite ? sqlite : postgres).arg(rows - 1));
     database.commit();
@@ -46,7 +51,8 @@ Setup makeDatabase(db::Engine engine, int rows)
     Setup setup;
     if (engine == db::Engine::Sqlite) {
         setup.folder = std::make_unique<QTemporaryDir>();
-        setup.database = std::make_unique<db::Database>(testsupport::sqliteConfig(setup.folder->path()));
+        setup.database =
+            std::make_unique<db::Database>(testsupport::sqliteConfig(setup.folder->path()));
     } else {
         setup.database = std::make_unique<db::Database>(
             testsupport::createPostgresDatabase(QStringLiteral("syntavo_bench_%1").arg(rows)));
@@ -81,7 +87,8 @@ void scoreUpdate(benchmark::State& state, db::Engine engine)
             table.post();
         }
         table.edit();
-        table.setField(QStringLiteral("pts_running"), table.fieldAsInteger(QStringLiteral("pts_running")) + 1);
+        table.setField(QStringLiteral("pts_running"),
+                       table.fieldAsInteger(QStringLiteral("pts_running")) + 1);
         table.post();
         ++task;
     }
@@ -103,8 +110,14 @@ public:
 
 } // namespace
 
-BENCHMARK_CAPTURE(scoreUpdate, SQLite, db::Engine::Sqlite)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(scoreUpdate, PostgreSQL, db::Engine::Postgres)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scoreUpdate, SQLite, db::Engine::Sqlite)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scoreUpdate, PostgreSQL, db::Engine::Postgres)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
@@ -116,8 +129,9 @@ int main(int argc, char** argv)
         const std::string small = std::string("scoreUpdate/") + engine + "/1000";
         const std::string large = std::string("scoreUpdate/") + engine + "/1000000";
         if (reporter.times.count(small) && reporter.times.count(large))
-            std::printf("%s: locate + edit + post with 10^6 rows takes %.2fx the time with 10^3 rows\n", engine,
-                        reporter.times[large] / reporter.times[small]);
+            std::printf(
+                "%s: locate + edit + post with 10^6 rows takes %.2fx the time with 10^3 rows\n",
+                engine, reporter.times[large] / reporter.times[small]);
     }
     benchmark::Shutdown();
     return 0;

@@ -11,7 +11,9 @@ bin="$build/bin"
 for workbook in "$root"/content/*/*.yaml; do
   "$bin/syntavo-install" import "$workbook" --standalone "$bin"
 done
-if [ -x "$bin/syntavo" ]; then
-  exec "$bin/syntavo"
+echo "Demo installation ready in $bin/data."
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No graphical display is available: run it under Xvfb with  xvfb-run -a $bin/syntavo" >&2
+  exit 1
 fi
-echo "Demo installation ready in $bin/data (the program itself is not built yet)."
+exec "$bin/syntavo"

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake g++ pkgconf make
-  qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libqt6sql6-psql
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql
   libsodium-dev libyaml-cpp-dev libpq-dev libbenchmark-dev
   fonts-liberation gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   postgresql-15 xvfb xauth poppler-utils python3

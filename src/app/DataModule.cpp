@@ -10,11 +10,15 @@ TfDM::TfDM(const QString& programFolder) : m_programFolder(QDir(programFolder).a
         m_database = std::make_unique<db::Database>(db::ConnectionConfig::standalone(dataFolder()));
 }
 
-QString TfDM::dataFolder() const { return QDir(m_programFolder).filePath(QStringLiteral("data")) + QDir::separator(); }
+QString TfDM::dataFolder() const
+{
+    return QDir(m_programFolder).filePath(QStringLiteral("data")) + QDir::separator();
+}
 
 QString TfDM::standaloneDatabaseFile(const QString& programFolder)
 {
-    return QDir(programFolder).filePath(QStringLiteral("data/") + db::ConnectionConfig::standaloneFileName());
+    return QDir(programFolder)
+        .filePath(QStringLiteral("data/") + db::ConnectionConfig::standaloneFileName());
 }
 
 bool TfDM::bindServer(const QString& serverName, const QString& sslMode)

@@ -6,7 +6,11 @@
 
 namespace db {
 
-enum class Engine { Sqlite, Postgres };
+enum class Engine
+{
+    Sqlite,
+    Postgres
+};
 
 struct ConnectionConfig
 {
@@ -23,8 +27,8 @@ struct ConnectionConfig
     QString database;
     QString user;
     QString password;
-    QString service;  // a libpq service name (PGSERVICEFILE)
-    QString sslMode;  // empty: libpq's default ("prefer")
+    QString service; // a libpq service name (PGSERVICEFILE)
+    QString sslMode; // empty: libpq's default ("prefer")
     int connectTimeoutSeconds = 5;
 
     // The file name of the embedded database inside a data folder.

@@ -84,10 +84,12 @@ void Database::openConnection()
     if (m_config.engine == Engine::Sqlite) {
         const QString path = QFileInfo(m_config.sqliteFile).absoluteFilePath();
         if (!m_config.createIfMissing && !QFileInfo::exists(path))
-            throw EffDatabaseError(QStringLiteral("The database file %1 does not exist.").arg(path));
+            throw EffDatabaseError(
+                QStringLiteral("The database file %1 does not exist.").arg(path));
         // A URI with mode=rw never creates a file that is missing.
         QUrl uri = QUrl::fromLocalFile(path);
-        uri.setQuery(m_config.createIfMissing ? QStringLiteral("mode=rwc") : QStringLiteral("mode=rw"));
+        uri.setQuery(m_config.createIfMissing ? QStringLiteral("mode=rwc")
+                                              : QStringLiteral("mode=rw"));
         handle.setDatabaseName(uri.toString(QUrl::FullyEncoded));
         handle.setConnectOptions(
             QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(engineWaitMs));
@@ -99,8 +101,10 @@ void Database::openConnection()
         handle.setPassword(m_config.password);
         QStringList options{
             QStringLiteral("connect_timeout=%1").arg(qMax(1, m_config.connectTimeoutSeconds)),
-            QStringLiteral("keepalives=1"), QStringLiteral("keepalives_idle=30"),
-            QStringLiteral("keepalives_interval=10"), QStringLiteral("keepalives_count=3"),
+            QStringLiteral("keepalives=1"),
+            QStringLiteral("keepalives_idle=30"),
+            QStringLiteral("keepalives_interval=10"),
+            QStringLiteral("keepalives_count=3"),
             QStringLiteral("application_name=syntavo")};
         // Values from settings reach libpq only when they cannot smuggle in more options.
         static const auto plain = [](const QString& v) {
@@ -118,13 +122,14 @@ void Database::openConnection()
     if (!handle.open()) {
         const QSqlError error = handle.lastError();
         handle.close();
-        throw EffDatabaseError(
-            QStringLiteral("Could not open the database %1: %2").arg(m_config.describe(), engineText(error)));
+        throw EffDatabaseError(QStringLiteral("Could not open the database %1: %2")
+                                   .arg(m_config.describe(), engineText(error)));
     }
 
     const QStringList setup =
         m_config.engine == Engine::Sqlite
-            ? QStringList{QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
+            ? QStringList{QStringLiteral("PRAGMA journal_mode=WAL"),
+                          QStringLiteral("PRAGMA synchronous=FULL"),
                           // Fails at once on a file that is not a database.
                           QStringLiteral("SELECT count(*) FROM sqlite_master")}
             : QStringList{QStringLiteral("SET statement_timeout = %1").arg(engineWaitMs),
@@ -134,8 +139,8 @@ void Database::openConnection()
         if (!query.exec(statement)) {
             const QSqlError error = query.lastError();
             handle.close();
-            throw EffDatabaseError(
-                QStringLiteral("Could not open the database %1: %2").arg(m_config.describe(), engineText(error)));
+            throw EffDatabaseError(QStringLiteral("Could not open the database %1: %2")
+                                       .arg(m_config.describe(), engineText(error)));
         }
     }
 }

@@ -45,14 +45,16 @@ int valueAsInteger(const QVariant& value)
         bool ok = false;
         const int result = text.toInt(&ok);
         if (!ok)
-            throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(text.left(40)));
+            throw EDatabaseError(
+                QStringLiteral("'%1' is not a valid integer value").arg(text.left(40)));
         return result;
     }
     default: {
         bool ok = false;
         const qlonglong result = value.toLongLong(&ok);
         if (!ok || result < INT_MIN || result > INT_MAX)
-            throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(value.toString().left(40)));
+            throw EDatabaseError(
+                QStringLiteral("'%1' is not a valid integer value").arg(value.toString().left(40)));
         return static_cast<int>(result);
     }
     }
@@ -65,7 +67,8 @@ double valueAsFloat(const QVariant& value)
     bool ok = false;
     const double result = value.toDouble(&ok);
     if (!ok)
-        throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(value.toString().left(40)));
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value")
+                                 .arg(value.toString().left(40)));
     return result;
 }
 
@@ -76,9 +79,9 @@ bool valueAsBoolean(const QVariant& value)
     if (value.typeId() == QMetaType::QString) {
         const QString text = value.toString().trimmed().toLower();
         return text == QLatin1String("true") || text == QLatin1String("t") ||
-               text == QLatin1String("yes") || (!text.isEmpty() && text != QLatin1String("0") &&
-                                                text != QLatin1String("false") && text != QLatin1String("f") &&
-                                                text != QLatin1String("no"));
+               text == QLatin1String("yes") ||
+               (!text.isEmpty() && text != QLatin1String("0") && text != QLatin1String("false") &&
+                text != QLatin1String("f") && text != QLatin1String("no"));
     }
     if (value.typeId() == QMetaType::Bool)
         return value.toBool();
@@ -100,7 +103,8 @@ QDateTime valueAsDateTime(const QVariant& value)
             text[10] = QLatin1Char('T');
         QDateTime result = QDateTime::fromString(text, Qt::ISODateWithMs);
         if (!result.isValid())
-            throw EDatabaseError(QStringLiteral("'%1' is not a valid date and time").arg(text.left(40)));
+            throw EDatabaseError(
+                QStringLiteral("'%1' is not a valid date and time").arg(text.left(40)));
         return result;
     }
     }
@@ -127,11 +131,26 @@ QVariant FieldReader::fieldValue(const QString& name) const
     return record.value(fieldIndex(record, name));
 }
 
-bool FieldReader::isNull(const QString& name) const { return fieldValue(name).isNull(); }
-QString FieldReader::fieldAsString(const QString& name) const { return valueAsString(fieldValue(name)); }
-int FieldReader::fieldAsInteger(const QString& name) const { return valueAsInteger(fieldValue(name)); }
-double FieldReader::fieldAsFloat(const QString& name) const { return valueAsFloat(fieldValue(name)); }
-bool FieldReader::fieldAsBoolean(const QString& name) const { return valueAsBoolean(fieldValue(name)); }
+bool FieldReader::isNull(const QString& name) const
+{
+    return fieldValue(name).isNull();
+}
+QString FieldReader::fieldAsString(const QString& name) const
+{
+    return valueAsString(fieldValue(name));
+}
+int FieldReader::fieldAsInteger(const QString& name) const
+{
+    return valueAsInteger(fieldValue(name));
+}
+double FieldReader::fieldAsFloat(const QString& name) const
+{
+    return valueAsFloat(fieldValue(name));
+}
+bool FieldReader::fieldAsBoolean(const QString& name) const
+{
+    return valueAsBoolean(fieldValue(name));
+}
 QDateTime FieldReader::fieldAsDateTime(const QString& name) const
 {
     return valueAsDateTime(fieldValue(name));

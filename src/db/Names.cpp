@@ -14,9 +14,15 @@ bool isIdentifier(const QString& text, int maxLength)
 }
 } // namespace
 
-bool isValidPrefix(const QString& prefix) { return isIdentifier(prefix, 16); }
+bool isValidPrefix(const QString& prefix)
+{
+    return isIdentifier(prefix, 16);
+}
 
-bool isValidTableName(const QString& name) { return isIdentifier(name, 63); }
+bool isValidTableName(const QString& name)
+{
+    return isIdentifier(name, 63);
+}
 
 QString workbookTable(const QString& prefix, const QString& suffix)
 {

@@ -28,7 +28,8 @@ QStringList placeholders(const QString& sql)
                    (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_')) &&
                    (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
             int end = i + 1;
-            while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == QLatin1Char('_')))
+            while (end < sql.size() &&
+                   (sql[end].isLetterOrNumber() || sql[end] == QLatin1Char('_')))
                 ++end;
             const QString name = sql.mid(i + 1, end - i - 1);
             if (!names.contains(name, Qt::CaseInsensitive))
@@ -49,7 +50,10 @@ void Query::setSql(const QStringList& lines)
     m_lines = lines;
 }
 
-void Query::setSql(const QString& text) { setSql(text.split(QLatin1Char('\n'))); }
+void Query::setSql(const QString& text)
+{
+    setSql(text.split(QLatin1Char('\n')));
+}
 
 void Query::addLine(const QString& line)
 {
@@ -57,8 +61,14 @@ void Query::addLine(const QString& line)
     m_lines << line;
 }
 
-void Query::setParam(const QString& name, const QString& value) { m_params[normalisedName(name).toLower()] = value; }
-void Query::setParam(const QString& name, int value) { m_params[normalisedName(name).toLower()] = value; }
+void Query::setParam(const QString& name, const QString& value)
+{
+    m_params[normalisedName(name).toLower()] = value;
+}
+void Query::setParam(const QString& name, int value)
+{
+    m_params[normalisedName(name).toLower()] = value;
+}
 void Query::setParam(const QString& name, const QVariant& value)
 {
     m_params[normalisedName(name).toLower()] = value;
@@ -70,12 +80,15 @@ void Query::open()
     const QString text = sql();
     const bool sqlite = m_database.engine() == Engine::Sqlite;
     m_query = QSqlQuery(m_database.connection());
-    m_query.setForwardOnly(true);
+    // PostgreSQL streams forward-only rows, and any other statement on the connection
+    // would cut the stream off; callers do run others while they walk the rows.
+    m_query.setForwardOnly(m_database.engine() == Engine::Sqlite);
     if (!m_query.prepare(text))
         m_database.fail(QStringLiteral("Could not prepare the query"), m_query.lastError());
     // A parameter that was never set is NULL, as the engine would take it.
     for (const QString& name : placeholders(text))
-        m_query.bindValue(QLatin1Char(':') + name, valueForEngine(m_params.value(name.toLower()), sqlite));
+        m_query.bindValue(QLatin1Char(':') + name,
+                          valueForEngine(m_params.value(name.toLower()), sqlite));
     m_database.run(m_query, QStringLiteral("Could not run the query"));
     m_active = true;
     readRow();

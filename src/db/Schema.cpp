@@ -13,7 +13,10 @@ namespace {
 
 using T = ColumnType;
 
-ColumnDef key(const QString& name, ColumnType type, int width = 0) { return {name, type, width, true}; }
+ColumnDef key(const QString& name, ColumnType type, int width = 0)
+{
+    return {name, type, width, true};
+}
 
 QString typeName(const ColumnDef& column, Engine engine)
 {
@@ -60,7 +63,10 @@ std::vector<TableDef> userTables()
     const ColumnDef workbookId = key(QStringLiteral("workbook_id"), T::String, 16);
     const ColumnDef lessonId = key(QStringLiteral("lesson_id"), T::Integer);
     return {
-        {QStringLiteral("SchemaVersion"), {key(QStringLiteral("version"), T::Integer)}, {QStringLiteral("version")}, {}},
+        {QStringLiteral("SchemaVersion"),
+         {key(QStringLiteral("version"), T::Integer)},
+         {QStringLiteral("version")},
+         {}},
         // No unique key on prefix: a discarded workbook's row stays beside a newer one.
         {QStringLiteral("Workbook"),
          {{QStringLiteral("workbook_no"), T::AutoKey},
@@ -82,14 +88,19 @@ std::vector<TableDef> userTables()
          {QStringLiteral("user_id")},
          {}},
         {QStringLiteral("UserHistory"),
-         {userId, workbookId, lessonId,
+         {userId,
+          workbookId,
+          lessonId,
           {QStringLiteral("current_task_id"), T::Integer},
           {QStringLiteral("date_started"), T::DateTime},
           {QStringLiteral("date_ended"), T::DateTime}},
          {QStringLiteral("user_id"), QStringLiteral("workbook_id"), QStringLiteral("lesson_id")},
          {}},
         {QStringLiteral("UserScores"),
-         {userId, workbookId, lessonId, key(QStringLiteral("task_id"), T::Integer),
+         {userId,
+          workbookId,
+          lessonId,
+          key(QStringLiteral("task_id"), T::Integer),
           {QStringLiteral("problem_id"), T::Integer},
           {QStringLiteral("pts_possible"), T::Integer},
           {QStringLiteral("pts_running"), T::Integer},
@@ -121,15 +132,23 @@ std::vector<TableDef> workbookTables(const QString& prefix)
          {QStringLiteral("lesson_id")},
          {}},
         {workbookTable(prefix, QStringLiteral("Order")),
-         {lessonId, taskId, {QStringLiteral("action"), T::String, 32}, {QStringLiteral("weight"), T::Integer}},
+         {lessonId,
+          taskId,
+          {QStringLiteral("action"), T::String, 32},
+          {QStringLiteral("weight"), T::Integer}},
          lessonTask,
          {}},
         {workbookTable(prefix, QStringLiteral("review")),
-         {lessonId, taskId, {QStringLiteral("text"), T::Memo}, {QStringLiteral("wav_file"), T::String, 64}},
+         {lessonId,
+          taskId,
+          {QStringLiteral("text"), T::Memo},
+          {QStringLiteral("wav_file"), T::String, 64}},
          lessonTask,
          {}},
         {workbookTable(prefix, QStringLiteral("Question")),
-         {lessonId, taskId, problemId,
+         {lessonId,
+          taskId,
+          problemId,
           {QStringLiteral("question"), T::Memo},
           {QStringLiteral("answers"), T::Memo},
           {QStringLiteral("correct_response"), T::Memo},
@@ -137,7 +156,11 @@ std::vector<TableDef> workbookTables(const QString& prefix)
          lessonTaskProblem,
          {}},
         {workbookTable(prefix, QStringLiteral("Diagram")),
-         {lessonId, taskId, problemId, {QStringLiteral("phrase"), T::Memo}, {QStringLiteral("problem_type"), T::Integer}},
+         {lessonId,
+          taskId,
+          problemId,
+          {QStringLiteral("phrase"), T::Memo},
+          {QStringLiteral("problem_type"), T::Integer}},
          lessonTaskProblem,
          {}},
     };
@@ -148,9 +171,11 @@ QStringList createStatements(const TableDef& table, Engine engine)
     QStringList columns;
     for (const ColumnDef& column : table.columns)
         columns << column.name + QLatin1Char(' ') + typeName(column, engine) +
-                       (column.notNull && column.type != T::AutoKey ? QStringLiteral(" NOT NULL") : QString());
+                       (column.notNull && column.type != T::AutoKey ? QStringLiteral(" NOT NULL")
+                                                                    : QString());
     if (!table.primaryKey.isEmpty())
-        columns << QStringLiteral("PRIMARY KEY (%1)").arg(table.primaryKey.join(QStringLiteral(", ")));
+        columns
+            << QStringLiteral("PRIMARY KEY (%1)").arg(table.primaryKey.join(QStringLiteral(", ")));
     QStringList statements{
         QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", ")))};
     for (const QString& column : table.indexedColumns)
@@ -172,10 +197,11 @@ void createOrUpgrade(Database& database)
 {
     const int from = version(database);
     if (from > currentVersion)
-        throw EffDatabaseError(QStringLiteral("The database has schema version %1; this program knows "
-                                              "versions up to %2.")
-                                   .arg(from)
-                                   .arg(currentVersion));
+        throw EffDatabaseError(
+            QStringLiteral("The database has schema version %1; this program knows "
+                           "versions up to %2.")
+                .arg(from)
+                .arg(currentVersion));
     if (from == currentVersion)
         return;
     database.beginTransaction();
@@ -183,7 +209,8 @@ void createOrUpgrade(Database& database)
         for (int step = from; step < currentVersion; ++step)
             upgradeSteps().at(static_cast<size_t>(step))(database);
         database.execute(QStringLiteral("DELETE FROM SchemaVersion"));
-        database.execute(QStringLiteral("INSERT INTO SchemaVersion (version) VALUES (%1)").arg(currentVersion));
+        database.execute(
+            QStringLiteral("INSERT INTO SchemaVersion (version) VALUES (%1)").arg(currentVersion));
         database.commit();
     } catch (...) {
         database.rollback();

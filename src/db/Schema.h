@@ -12,7 +12,16 @@ namespace db {
 
 class Database;
 
-enum class ColumnType { String, Integer, Float, Boolean, DateTime, Memo, AutoKey };
+enum class ColumnType
+{
+    String,
+    Integer,
+    Float,
+    Boolean,
+    DateTime,
+    Memo,
+    AutoKey
+};
 
 struct ColumnDef
 {

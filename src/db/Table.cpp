@@ -30,7 +30,10 @@ void Table::setTableName(const QString& name)
     m_name = name;
 }
 
-const TableInfo& Table::info() const { return m_info; }
+const TableInfo& Table::info() const
+{
+    return m_info;
+}
 
 void Table::requireOpen() const
 {
@@ -64,8 +67,9 @@ void Table::close()
 
 QString Table::orderBy() const
 {
-    return info().keyColumns.isEmpty() ? QString()
-                                       : QStringLiteral(" ORDER BY ") + info().keyColumns.join(QStringLiteral(", "));
+    return info().keyColumns.isEmpty()
+               ? QString()
+               : QStringLiteral(" ORDER BY ") + info().keyColumns.join(QStringLiteral(", "));
 }
 
 QString Table::keyWhere() const
@@ -91,8 +95,8 @@ bool Table::fetchOne(const QString& where, const QVariantList& values)
     QSqlQuery query(m_database.connection());
     query.setForwardOnly(true);
     const QString sql = QStringLiteral("SELECT * FROM ") + info().name +
-                        (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + orderBy() +
-                        QStringLiteral(" LIMIT 1");
+                        (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) +
+                        orderBy() + QStringLiteral(" LIMIT 1");
     if (!query.prepare(sql))
         m_database.fail(QStringLiteral("Could not read table %1").arg(m_name), query.lastError());
     const bool sqlite = m_database.engine() == Engine::Sqlite;
@@ -104,7 +108,8 @@ bool Table::fetchOne(const QString& where, const QVariantList& values)
         m_eof = false;
     } else {
         if (query.lastError().isValid())
-            m_database.fail(QStringLiteral("Could not read table %1").arg(m_name), query.lastError());
+            m_database.fail(QStringLiteral("Could not read table %1").arg(m_name),
+                            query.lastError());
         m_row = QSqlRecord();
         m_eof = true;
     }
@@ -115,9 +120,10 @@ void Table::fetchAfter(const QSqlRecord& row)
 {
     requireKey("walk");
     const QStringList& key = info().keyColumns;
-    const QString where =
-        key.size() == 1 ? key.first() + QStringLiteral(" > ?")
-                        : QStringLiteral("(%1) > (%2)").arg(key.join(QStringLiteral(", ")), placeholders(key.size()));
+    const QString where = key.size() == 1
+                              ? key.first() + QStringLiteral(" > ?")
+                              : QStringLiteral("(%1) > (%2)")
+                                    .arg(key.join(QStringLiteral(", ")), placeholders(key.size()));
     fetchOne(where, keyValues(row));
 }
 
@@ -138,9 +144,10 @@ bool Table::locate(const QString& fields, const QVariantList& values)
     QStringList terms;
     for (const QString& name : names) {
         const QString trimmed = name.trimmed();
-        const auto column = std::find_if(info().columns.cbegin(), info().columns.cend(), [&](const QString& c) {
-            return c.compare(trimmed, Qt::CaseInsensitive) == 0;
-        });
+        const auto column =
+            std::find_if(info().columns.cbegin(), info().columns.cend(), [&](const QString& c) {
+                return c.compare(trimmed, Qt::CaseInsensitive) == 0;
+            });
         if (column == info().columns.cend())
             throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(trimmed));
         terms << *column + QStringLiteral(" = ?");
@@ -192,7 +199,8 @@ void Table::edit()
     if (m_state == State::Edit || m_state == State::Insert)
         return;
     if (m_eof)
-        throw EDatabaseError(QStringLiteral("Cannot edit table %1: there is no current record").arg(m_name));
+        throw EDatabaseError(
+            QStringLiteral("Cannot edit table %1: there is no current record").arg(m_name));
     requireKey("edit");
     m_edited = m_row;
     m_changed.clear();
@@ -228,7 +236,8 @@ void Table::post()
         sql = m_changed.isEmpty()
                   ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(info().name)
                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
-                        .arg(info().name, m_changed.join(QStringLiteral(", ")), placeholders(m_changed.size()));
+                        .arg(info().name, m_changed.join(QStringLiteral(", ")),
+                             placeholders(m_changed.size()));
     } else {
         QStringList assignments;
         for (const QString& column : m_changed)
@@ -249,7 +258,8 @@ void Table::post()
     if (!query.next()) {
         if (query.lastError().isValid())
             m_database.fail(context, query.lastError());
-        throw EffDatabaseError(context + QStringLiteral(": the record was deleted by another user."));
+        throw EffDatabaseError(context +
+                               QStringLiteral(": the record was deleted by another user."));
     }
     m_row = query.record();
     query.finish();
@@ -276,7 +286,8 @@ void Table::remove()
     }
     cancel();
     if (m_eof)
-        throw EDatabaseError(QStringLiteral("Cannot delete from table %1: there is no current record").arg(m_name));
+        throw EDatabaseError(
+            QStringLiteral("Cannot delete from table %1: there is no current record").arg(m_name));
     requireKey("delete from");
     QSqlQuery query(m_database.connection());
     const QString context = QStringLiteral("Could not delete the record from %1").arg(m_name);

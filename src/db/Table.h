@@ -15,7 +15,13 @@ namespace db {
 class Table : public FieldReader
 {
 public:
-    enum class State { Inactive, Browse, Edit, Insert };
+    enum class State
+    {
+        Inactive,
+        Browse,
+        Edit,
+        Insert
+    };
 
     explicit Table(Database& database);
 

@@ -22,7 +22,8 @@ public:
         m_database.reset();
         if (m_engine == db::Engine::Sqlite) {
             m_folder = std::make_unique<QTemporaryDir>();
-            m_database = std::make_unique<db::Database>(testsupport::sqliteConfig(m_folder->path()));
+            m_database =
+                std::make_unique<db::Database>(testsupport::sqliteConfig(m_folder->path()));
         } else {
             if (!testsupport::postgresAvailable())
                 return false;

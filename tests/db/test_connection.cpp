@@ -1,4 +1,5 @@
-// Where a database is found: server names, connection strings, the embedded file, the schema version.
+// Where a database is found: server names, connection strings, the embedded file, the schema
+// version.
 
 #include "db/Database.h"
 #include "db/DatabaseError.h"
@@ -23,18 +24,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("port");
-        QTest::newRow("host") << "syntavo@school-server" << true << "syntavo" << "school-server" << 5432;
-        QTest::newRow("host and port") << "syntavo@10.0.0.5:6543" << true << "syntavo" << "10.0.0.5" << 6543;
-        QTest::newRow("ipv6") << "syntavo@[::1]:5433" << true << "syntavo" << "::1" << 5433;
-        QTest::newRow("blanks around") << "  syntavo@host  " << true << "syntavo" << "host" << 5432;
-        QTest::newRow("no at sign") << "syntavo" << false << "" << "" << 0;
-        QTest::newRow("no database") << "@host" << false << "" << "" << 0;
-        QTest::newRow("no host") << "syntavo@" << false << "" << "" << 0;
-        QTest::newRow("two at signs") << "a@b@c" << false << "" << "" << 0;
-        QTest::newRow("port zero") << "db@host:0" << false << "" << "" << 0;
-        QTest::newRow("port too big") << "db@host:70000" << false << "" << "" << 0;
-        QTest::newRow("options smuggled") << "db@host sslmode=disable" << false << "" << "" << 0;
-        QTest::newRow("empty") << "" << false << "" << "" << 0;
+        QTest::newRow("host") << "syntavo@school-server" << true << "syntavo"
+                              << "school-server" << 5432;
+        QTest::newRow("host and port") << "syntavo@10.0.0.5:6543" << true << "syntavo"
+                                       << "10.0.0.5" << 6543;
+        QTest::newRow("ipv6") << "syntavo@[::1]:5433" << true << "syntavo"
+                              << "::1" << 5433;
+        QTest::newRow("blanks around") << "  syntavo@host  " << true << "syntavo"
+                                       << "host" << 5432;
+        QTest::newRow("no at sign") << "syntavo" << false << ""
+                                    << "" << 0;
+        QTest::newRow("no database") << "@host" << false << ""
+                                     << "" << 0;
+        QTest::newRow("no host") << "syntavo@" << false << ""
+                                 << "" << 0;
+        QTest::newRow("two at signs") << "a@b@c" << false << ""
+                                      << "" << 0;
+        QTest::newRow("port zero") << "db@host:0" << false << ""
+                                   << "" << 0;
+        QTest::newRow("port too big") << "db@host:70000" << false << ""
+                                      << "" << 0;
+        QTest::newRow("options smuggled") << "db@host sslmode=disable" << false << ""
+                                          << "" << 0;
+        QTest::newRow("empty") << "" << false << ""
+                               << "" << 0;
     }
     void serverNames()
     {
@@ -57,15 +70,18 @@ private Q_SLOTS:
 
     void connectionStrings()
     {
-        const auto config = ConnectionConfig::fromConnInfo(
-            "host=127.0.0.1 port=5499 dbname=syntavo user=teacher password='it''s \\'secret\\'' sslmode=require");
+        const auto config =
+            ConnectionConfig::fromConnInfo("host=127.0.0.1 port=5499 dbname=syntavo user=teacher "
+                                           "password='it''s \\'secret\\'' sslmode=require");
         QVERIFY(!ConnectionConfig::fromConnInfo("host=x bogus").has_value());
         QVERIFY(!ConnectionConfig::fromConnInfo("host=x port=abc").has_value());
         QVERIFY(!ConnectionConfig::fromConnInfo("password='unclosed").has_value());
-        QVERIFY(!ConnectionConfig::fromConnInfo("host=x options=-cfoo").has_value()); // never dropped silently
+        QVERIFY(!ConnectionConfig::fromConnInfo("host=x options=-cfoo")
+                     .has_value());   // never dropped silently
         QVERIFY(!config.has_value()); // '' inside quotes is not libpq's escape
-        const auto good = ConnectionConfig::fromConnInfo(
-            "host=127.0.0.1 port=5499 dbname=syntavo user=teacher password='it\\'s secret' sslmode=require");
+        const auto good =
+            ConnectionConfig::fromConnInfo("host=127.0.0.1 port=5499 dbname=syntavo user=teacher "
+                                           "password='it\\'s secret' sslmode=require");
         QVERIFY(good.has_value());
         QCOMPARE(good->host, QString("127.0.0.1"));
         QCOMPARE(good->port, 5499);
@@ -121,7 +137,8 @@ private Q_SLOTS:
         query.open();
         QCOMPARE(query.fieldAsInteger("myCount"), 1);
 
-        database.execute(QString("UPDATE SchemaVersion SET version = %1").arg(schema::currentVersion + 1));
+        database.execute(
+            QString("UPDATE SchemaVersion SET version = %1").arg(schema::currentVersion + 1));
         QVERIFY_THROWS_EXCEPTION(EffDatabaseError, schema::createOrUpgrade(database));
     }
 

@@ -82,8 +82,8 @@ private Q_SLOTS:
         addWorkbook("ASV", false);
         addWorkbook("DORA1", true);
         QCOMPARE(count("SELECT   count(*) myCount\nFROM     workbook\nWHERE    valid_workbook"), 2);
-        const QString byPrefix =
-            "SELECT count(*) myCount\nFROM   workbook\nWHERE  valid_workbook\n       AND prefix = :p_book";
+        const QString byPrefix = "SELECT count(*) myCount\nFROM   workbook\nWHERE  "
+                                 "valid_workbook\n       AND prefix = :p_book";
         QCOMPARE(count(byPrefix, {{"p_book", "SV"}}), 1);
         QCOMPARE(count(byPrefix, {{"p_book", "ASV"}}), 0); // registered but discarded
         QCOMPARE(count(byPrefix, {{"p_book", "sv"}}), 0);  // prefixes are exact
@@ -112,14 +112,16 @@ private Q_SLOTS:
         QFETCH(QString, name);
         m_fixture.addWorkbookTables("SV");
         Query insert(database());
-        insert.setSql("INSERT INTO " + name + " (lesson_id, task_id, action, weight)\nVALUES (:lid, :task, :act, 1)");
+        insert.setSql("INSERT INTO " + name +
+                      " (lesson_id, task_id, action, weight)\nVALUES (:lid, :task, :act, 1)");
         insert.setParam("lid", 1);
         insert.setParam("task", 7);
         insert.setParam("act", QString("review"));
         QCOMPARE(insert.execSql(), 1);
 
         Query query(database());
-        query.setSql("SELECT   task_id, action\nFROM     " + name + "\nWHERE    lesson_id = :lid\nORDER BY task_id");
+        query.setSql("SELECT   task_id, action\nFROM     " + name +
+                     "\nWHERE    lesson_id = :lid\nORDER BY task_id");
         query.setParam(":lid", 1);
         query.open();
         QVERIFY(!query.eof());
@@ -137,8 +139,10 @@ private Q_SLOTS:
     {
         m_fixture.addWorkbookTables("SV");
         Query order(database());
-        order.setSql("INSERT INTO SVOrder (lesson_id, task_id, action, weight) VALUES (:l, :t, 'QA', :w)");
-        for (const auto& [lesson, task, weight] : {std::tuple{1, 1, 1}, std::tuple{1, 2, 3}, std::tuple{2, 1, 5}}) {
+        order.setSql(
+            "INSERT INTO SVOrder (lesson_id, task_id, action, weight) VALUES (:l, :t, 'QA', :w)");
+        for (const auto& [lesson, task, weight] :
+             {std::tuple{1, 1, 1}, std::tuple{1, 2, 3}, std::tuple{2, 1, 5}}) {
             order.setParam("l", lesson);
             order.setParam("t", task);
             order.setParam("w", weight);
@@ -191,8 +195,9 @@ private Q_SLOTS:
     // which is where a caller walking one user's lesson stops.
     void walkEditAndDeleteInKeyOrder()
     {
-        const QList<std::tuple<QString, int, int>> rows{{"BOB", 1, 1}, {"ADA", 2, 1}, {"ADA", 1, 2},
-                                                       {"ADA", 1, 1}, {"AB", 1, 9},  {"ADA", 1, 10}};
+        const QList<std::tuple<QString, int, int>> rows{{"BOB", 1, 1}, {"ADA", 2, 1},
+                                                        {"ADA", 1, 2}, {"ADA", 1, 1},
+                                                        {"AB", 1, 9},  {"ADA", 1, 10}};
         for (const auto& [user, lesson, task] : rows)
             addScore(user, "SV", lesson, task, 0);
 
@@ -203,7 +208,8 @@ private Q_SLOTS:
         QCOMPARE(table.fieldAsString("user_id"), QString("AB")); // open stands on the first row
         QVERIFY(table.locate("user_id;workbook_id;lesson_id", {"ADA", "SV", 1}));
         QList<int> tasks;
-        while (!table.eof() && table.fieldAsString("user_id") == "ADA" && table.fieldAsInteger("lesson_id") == 1) {
+        while (!table.eof() && table.fieldAsString("user_id") == "ADA" &&
+               table.fieldAsInteger("lesson_id") == 1) {
             tasks << table.fieldAsInteger("task_id");
             table.edit();
             table.setField("pts_running", 5);
@@ -266,7 +272,8 @@ private Q_SLOTS:
         history.post();
 
         Query query(database());
-        query.setSql("SELECT date_started, date_ended, current_task_id FROM UserHistory WHERE user_id = :uid");
+        query.setSql("SELECT date_started, date_ended, current_task_id FROM UserHistory WHERE "
+                     "user_id = :uid");
         query.setParam("uid", QString("ADA"));
         query.open();
         QCOMPARE(query.fieldAsDateTime("date_ended"), started.addDays(1));
@@ -275,13 +282,42 @@ private Q_SLOTS:
         QCOMPARE(query.fieldAsString("current_task_id"), QString());
 
         Query review(database());
-        review.setSql("INSERT INTO SVreview (lesson_id, task_id, text, wav_file) VALUES (1, 1, :t, :w)");
+        review.setSql(
+            "INSERT INTO SVreview (lesson_id, task_id, text, wav_file) VALUES (1, 1, :t, :w)");
         review.setParam("t", memo);
         review.setParam("w", QString("SV0101"));
         review.execSql();
         review.setSql("SELECT * FROM SVreview");
         review.open();
         QCOMPARE(review.fieldAsString("text"), memo);
+    }
+
+    // Walking a query's rows while other statements run on the same connection, as the
+    // start-up check of the workbooks and the loading of a lesson's tasks do.
+    void otherStatementsWhileWalkingRows()
+    {
+        for (int task = 1; task <= 5; ++task)
+            addScore("ADA", "SV", 1, task, 0);
+        Query rows(database());
+        rows.setSql("SELECT task_id FROM UserScores ORDER BY task_id");
+        rows.open();
+        QList<int> seen;
+        for (; !rows.eof(); rows.next()) {
+            seen << rows.fieldAsInteger("task_id");
+            Table table(database());
+            table.setTableName("UserScores");
+            table.open();
+            QVERIFY(table.locate("user_id;task_id", {"ADA", seen.last()}));
+            table.edit();
+            table.setField("pts_running", 1);
+            table.post();
+            Query inner(database());
+            inner.setSql("SELECT count(*) myCount FROM UserScores");
+            inner.open();
+            QCOMPARE(inner.fieldAsInteger("myCount"), 5);
+        }
+        QCOMPARE(seen, (QList<int>{1, 2, 3, 4, 5}));
+        QCOMPARE(count("SELECT count(*) myCount FROM UserScores WHERE pts_running = 1"), 5);
     }
 
     void unsetParameterIsNull()

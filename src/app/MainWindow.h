@@ -1,0 +1,107 @@
+#pragma once
+// The main window: one maximised window whose pages (hidden tabs) the program switches
+// between, its menu commands, and the start-up sequence that runs once the splash closes.
+
+#include "app/Sound.h"
+#include "config/SettingsStore.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class TfDM;
+class TfSplash;
+class TWorkbookPage;
+
+// What the sign-in step hands back to the main window.
+struct TSignInResult
+{
+    bool ok = false;
+    QString userID;
+    bool isAdmin = false;
+};
+
+class TfMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Windows that later parts of the program provide; a step without one ends the
+    // start-up sequence at that point (see OvcSplashDialogClose).
+    struct StartupWindows
+    {
+        std::function<bool(TfMain&)> administratorSetUp; // true when an administrator was created
+        std::function<TSignInResult(TfMain&)> signIn;
+        std::function<QStringList(int protocol)> listServers;
+    };
+
+    TfMain(TfDM& dm, StartupWindows windows, QWidget* parent = nullptr);
+    ~TfMain() override;
+
+    // Shows the window and the splash; the start-up sequence runs when the splash closes.
+    void FormCreate();
+    TfSplash* splash() const { return m_splash; }
+    void setSplashDelay(int milliseconds) { m_splashDelayMs = milliseconds; }
+
+    void FormResize();
+    void UpdateDefaultButtons();
+    bool EnsureAdministrator();
+    void OvcSplashDialogClose();
+
+    // State read by the rest of the program.
+    QString userID;
+    bool isAdmin = false;
+    bool isStandalone = false;
+    QString workbookPrefix;
+    int lessonID = 0;
+    int taskIndex = 0;
+
+    config::SettingsStore& regStore() { return m_store; }
+    TSound& sound() { return m_sound; }
+    QStackedWidget* PageControl = nullptr;
+    TWorkbookPage* workbookPage = nullptr;
+    QWidget *tabBlank, *tabWorkbook, *tabLesson, *tabReview, *tabQA, *tabDiagram;
+    QPushButton *btnWorkbookOpen, *btnLessonOpen, *btnLessonCancel, *btnLessonCertificate;
+    QPushButton *btnReviewNext, *btnReviewCancel, *btnQANext, *btnQACancel;
+    QPushButton *btnDiagramNext, *btnDiagramCancel, *btnDiagramHelp;
+    QAction *mnuSound, *mnuConfigure, *mnuEditUsers, *mnuExit, *mnuAbout;
+
+    void showPage(QWidget* page);
+
+Q_SIGNALS:
+    // The start-up sequence has run; ready is false when it ended the program or stopped.
+    void startupFinished(bool ready);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createPages();
+    void createMenu();
+    QWidget* addPage(const QString& name, QWidget* body, const QList<QPushButton*>& buttons);
+    QPushButton* makeButton(const QString& name, const QString& caption);
+    void PageControlChange();
+    void tabWorkbookShow();
+    void fillWorkbookList();
+    bool runStartup();
+    void mnuSoundClick();
+    void mnuConfigureClick();
+    void mnuEditUsersClick();
+    void mnuAboutClick();
+    void pressDefault(bool cancel);
+
+    TfDM& m_dm;
+    StartupWindows m_windows;
+    config::SettingsStore m_store;
+    TSound m_sound;
+    TfSplash* m_splash = nullptr;
+    int m_splashDelayMs = 10000;
+    bool m_startupRan = false;
+    bool m_workbookWelcomed = false;
+    QPushButton* m_defaultButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+};

@@ -1,0 +1,138 @@
+#include "app/Sound.h"
+
+#include "config/SettingsStore.h"
+
+#include <QAudioOutput>
+#include <QDir>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// A folder as the sound rules use it: '/'-separated and ending in a separator.
+QString withSeparator(const QString& folder)
+{
+    QString path = QDir::fromNativeSeparators(folder);
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+// These two belong to the program itself, not to a workbook's narration.
+bool isProgramSound(const QString& name)
+{
+    return name.compare(QLatin1String("THEME"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+TSound::TSound(config::SettingsStore& settings, const QString& programFolder, QObject* parent)
+    : QObject(parent), m_settings(settings), m_programFolder(withSeparator(programFolder)),
+      m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this))
+{
+    m_player->setAudioOutput(m_output);
+    connect(m_player, &QMediaPlayer::errorOccurred, this, &TSound::playerError);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &TSound::playerStatusChanged);
+}
+
+TSound::~TSound()
+{
+    m_player->disconnect(this);
+    m_player->stop();
+    delete m_player;
+    delete m_output;
+}
+
+void TSound::selectBackend()
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+}
+
+void TSound::PlayAudio(const QString& name)
+{
+    StopAudio();
+    const QString file = resolveFile(name);
+    if (file.isEmpty())
+        return;
+    // Opening always starts afresh, so a file that failed before is tried and reported again.
+    m_player->setSource(QUrl());
+    m_opening = true;
+    m_player->setSource(QUrl::fromLocalFile(file));
+    m_player->play();
+}
+
+void TSound::StopAudio()
+{
+    m_opening = false;
+    if (m_player->playbackState() != QMediaPlayer::StoppedState)
+        m_player->stop();
+}
+
+bool TSound::isPlaying() const
+{
+    return m_player->playbackState() == QMediaPlayer::PlayingState;
+}
+
+QString TSound::resolveFile(const QString& name) const
+{
+    bool playAudio = true;
+    QString folder;
+    {
+        config::SettingsStore::Session session(m_settings);
+        playAudio = m_settings.read(config::settings::playAudio);
+        folder = m_settings.read(config::settings::audioPath, m_programFolder);
+    }
+    if (isProgramSound(name))
+        folder = m_programFolder;
+    folder = withSeparator(folder);
+    if (!playAudio || !QFileInfo(folder).isDir())
+        return {};
+    // The name is used as it stands; the extension is always added to it.
+    const QString mp3 = findFile(folder, name + QLatin1String(".MP3"));
+    return mp3.isEmpty() ? findFile(folder, name + QLatin1String(".WAV")) : mp3;
+}
+
+QString TSound::findFile(const QString& folder, const QString& fileName)
+{
+    const QString exact = folder + fileName;
+    const QFileInfo info(exact);
+    if (info.isFile())
+        return exact;
+    // Sound files copied from elsewhere rarely keep the letter case their names are asked in.
+    const QDir dir = info.dir();
+    const QString wanted = info.fileName();
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            return info.path() + QLatin1Char('/') + entry;
+    }
+    return {};
+}
+
+void TSound::playerError()
+{
+    if (!m_opening)
+        return;
+    m_opening = false;
+    // Told once the player has finished its own work, never from inside PlayAudio's caller.
+    QString message = m_player->errorString();
+    if (message.isEmpty())
+        message = tr("The sound file %1 could not be played.")
+                      .arg(QDir::toNativeSeparators(m_player->source().toLocalFile()));
+    QTimer::singleShot(0, this, [this, message] {
+        if (onError)
+            onError(message);
+    });
+}
+
+void TSound::playerStatusChanged()
+{
+    // A sound that has begun or run to its end was opened: later errors go unreported.
+    const QMediaPlayer::MediaStatus status = m_player->mediaStatus();
+    if (status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::EndOfMedia)
+        m_opening = false;
+}

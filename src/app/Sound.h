@@ -1,0 +1,64 @@
+#pragma once
+// Plays the program's music, narration and feedback sounds by short name, one at a time,
+// from the audio folder named in the settings; anything missing simply means silence.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAudioOutput;
+class QMediaPlayer;
+
+namespace config {
+class SettingsStore;
+}
+
+class TSound : public QObject
+{
+    Q_OBJECT
+
+public:
+    // programFolder: the folder of the program file, where "theme" and "YES" are kept and
+    // where the other sounds are sought when no audio folder is set.
+    TSound(config::SettingsStore& settings, const QString& programFolder,
+           QObject* parent = nullptr);
+    ~TSound() override;
+
+    // Chooses the GStreamer media backend unless the environment names one; the ffmpeg
+    // backend crashes on machines without a sound device. Call before the application
+    // object is created.
+    static void selectBackend();
+
+    // Cuts off the sound playing, then starts the sound called name in the background if
+    // sound is on and a file for it exists. Never waits for the sound.
+    void PlayAudio(const QString& name);
+    // Silences the sound playing, if any.
+    void StopAudio();
+
+    // The file PlayAudio(name) would play with the settings as they are now; empty when it
+    // would stay silent. Reads the settings.
+    QString resolveFile(const QString& name) const;
+
+    // folder + fileName if that file exists, else a file in the same folder whose name
+    // differs from it only in letter case; empty when there is none.
+    static QString findFile(const QString& folder, const QString& fileName);
+
+    // Told the multimedia system's message when a sound cannot be opened or decoded (no
+    // device, a file it cannot play). Errors after a sound has started are not reported.
+    std::function<void(const QString&)> onError;
+
+    bool isPlaying() const;
+    // The player itself, for those who watch its progress.
+    const QMediaPlayer& player() const { return *m_player; }
+
+private:
+    void playerError();
+    void playerStatusChanged();
+
+    config::SettingsStore& m_settings;
+    QString m_programFolder;
+    QMediaPlayer* m_player;
+    QAudioOutput* m_output;
+    // Set while a sound is being opened: only then is an error the user's business.
+    bool m_opening = false;
+};

@@ -1,0 +1,79 @@
+#include "config/ConfigureStandaloneWindow.h"
+
+#include "config/DialogLook.h"
+#include "config/HandlerGuard.h"
+#include "config/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfConfigureStandalone::TfConfigureStandalone(config::SettingsStore& store, QWidget* parent)
+    : QDialog(parent), m_store(store)
+{
+    setObjectName(QStringLiteral("fConfigureStandalone"));
+    setWindowTitle(QStringLiteral("The Syntavo Configuration"));
+
+    chkAudio = new QCheckBox(QStringLiteral("Play audio"), this);
+    chkAudio->setObjectName(QStringLiteral("chkAudio"));
+    chkAudio->setAccessibleName(chkAudio->text());
+    chkAutoLogin = new QCheckBox(QStringLiteral("Automatically log in on startup"), this);
+    chkAutoLogin->setObjectName(QStringLiteral("chkAutoLogin"));
+    chkAutoLogin->setAccessibleName(chkAutoLogin->text());
+    btnOk = config::makeButton(QStringLiteral("btnOk"), QStringLiteral("OK"), this);
+    btnCancel = config::makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
+    QDialogButtonBox* buttons = config::makeOkCancelRow(this, btnOk, btnCancel);
+    connect(buttons, &QDialogButtonBox::accepted, this,
+            [this] { config::runHandler([this] { btnOkClick(); }); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 14);
+    layout->setSpacing(10);
+    layout->addWidget(chkAudio);
+    layout->addWidget(chkAutoLogin);
+    layout->addSpacing(12);
+    layout->addWidget(buttons);
+    // A fixed size, as small as the texts allow.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    FormCreate();
+}
+
+bool TfConfigureStandalone::playAudio() const
+{
+    return chkAudio->isChecked();
+}
+
+bool TfConfigureStandalone::autoLogin() const
+{
+    return chkAutoLogin->isChecked();
+}
+
+void TfConfigureStandalone::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        config::centreOnScreen(this);
+    }
+}
+
+void TfConfigureStandalone::FormCreate()
+{
+    namespace settings = config::settings;
+    config::SettingsStore::Session session(m_store);
+    chkAudio->setChecked(m_store.read(settings::playAudio));
+    chkAutoLogin->setChecked(m_store.read(settings::autoSignIn));
+}
+
+void TfConfigureStandalone::btnOkClick()
+{
+    namespace settings = config::settings;
+    {
+        config::SettingsStore::Session session(m_store);
+        m_store.write(settings::playAudio, chkAudio->isChecked());
+        m_store.write(settings::autoSignIn, chkAutoLogin->isChecked());
+    }
+    accept();
+}

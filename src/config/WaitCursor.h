@@ -1,0 +1,18 @@
+#pragma once
+// Shows the hourglass for the lifetime of a scope, so that every way out of a blocking step,
+// an exception included, brings the normal cursor back.
+
+#include <QApplication>
+
+namespace config {
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace config

@@ -1,0 +1,94 @@
+#include "lessons/WorkbookPage.h"
+
+#include "db/Query.h"
+
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+QLabel* valueLabel(const QString& name)
+{
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+} // namespace
+
+TWorkbookPage::TWorkbookPage(QWidget* parent) : QWidget(parent)
+{
+    listWorkbook = new QTreeWidget;
+    listWorkbook->setObjectName(QStringLiteral("listWorkbook"));
+    listWorkbook->setAccessibleName(QStringLiteral("Workbooks"));
+    listWorkbook->setHeaderHidden(true);
+    listWorkbook->setRootIsDecorated(false);
+    listWorkbook->setColumnCount(1);
+    listWorkbook->setColumnWidth(0, 500);
+    listWorkbook->setIconSize(QSize(32, 32));
+    listWorkbook->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QFont big = listWorkbook->font();
+    big.setPixelSize(19);
+    listWorkbook->setFont(big);
+    connect(listWorkbook, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current) { listWorkbookChange(current); });
+
+    auto* panelWorkbook = new QWidget;
+    panelWorkbook->setObjectName(QStringLiteral("panelWorkbook"));
+    auto* details = new QFormLayout(panelWorkbook);
+    details->setContentsMargins(16, 10, 16, 10);
+    details->setHorizontalSpacing(16);
+    lblWorkbookName = valueLabel(QStringLiteral("lblWorkbookName"));
+    lblWorkbookAuthor = valueLabel(QStringLiteral("lblWorkbookAuthor"));
+    lblWorkbookCopyright = valueLabel(QStringLiteral("lblWorkbookCopyright"));
+    details->addRow(QStringLiteral("Workbook name"), lblWorkbookName);
+    details->addRow(QStringLiteral("Author"), lblWorkbookAuthor);
+    details->addRow(QStringLiteral("Copyright"), lblWorkbookCopyright);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(listWorkbook, 1);
+    layout->addWidget(panelWorkbook);
+}
+
+void TWorkbookPage::fill(db::Database& database, const std::function<void()>& afterRow)
+{
+    listWorkbook->clear();
+    for (QLabel* label : {lblWorkbookName, lblWorkbookAuthor, lblWorkbookCopyright})
+        label->clear();
+    db::Query query(database);
+    query.setSql(QStringLiteral(
+        "SELECT   *\nFROM     workbook\nWHERE    valid_workbook\nORDER BY sort_order"));
+    query.open();
+    const QIcon book(QStringLiteral(":/assets/workbook.svg")); // drawn by the SVG icon engine
+    for (; !query.eof(); query.next()) {
+        auto* item =
+            new QTreeWidgetItem(QStringList{query.fieldAsString(QStringLiteral("name")),
+                                            query.fieldAsString(QStringLiteral("prefix")),
+                                            query.fieldAsString(QStringLiteral("author")),
+                                            query.fieldAsString(QStringLiteral("copyright"))});
+        item->setIcon(Caption, book);
+        listWorkbook->addTopLevelItem(item);
+        if (afterRow)
+            afterRow();
+    }
+    query.close();
+    // The cursor starts on the first workbook, so its details show and Enter opens it.
+    if (QTreeWidgetItem* first = listWorkbook->topLevelItem(0))
+        listWorkbook->setCurrentItem(first);
+}
+
+void TWorkbookPage::listWorkbookChange(QTreeWidgetItem* item)
+{
+    if (!item || item->columnCount() <= Copyright)
+        return;
+    lblWorkbookName->setText(item->text(Caption));
+    lblWorkbookAuthor->setText(item->text(Author));
+    lblWorkbookCopyright->setText(item->text(Copyright));
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Answers the discovery queries of clients on the network with the name of one database
+// server, so that the network configuration window can offer it.
+
+#include "platform/DiscoveryDatagram.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+class QUdpSocket;
+
+namespace platform {
+
+class DiscoveryResponder : public QObject
+{
+    Q_OBJECT
+
+public:
+    // serverName is the name clients store as "Server Name": "database@host:port".
+    explicit DiscoveryResponder(const QString& serverName, QObject* parent = nullptr);
+    ~DiscoveryResponder() override;
+
+    // Binds the port on the address and starts answering. Returns false, with the reason in
+    // errorString(), when the name cannot be sent or the port cannot be bound (already in
+    // use, an address that is not this machine's). Port 0 takes a free port.
+    bool listen(quint16 port = discovery::defaultPort,
+                const QHostAddress& address = QHostAddress(QHostAddress::AnyIPv4));
+
+    bool isListening() const;
+    quint16 port() const;         // the bound port, once listening
+    QHostAddress address() const; // the bound address, once listening
+    QString serverName() const { return m_serverName; }
+    QString errorString() const { return m_errorString; }
+
+Q_SIGNALS:
+    // A query was answered; for the responder program's log.
+    void answered(const QHostAddress& client, quint16 clientPort);
+
+private:
+    void answerQueries();
+
+    QString m_serverName;
+    QString m_errorString;
+    QUdpSocket* m_socket = nullptr;
+};
+
+} // namespace platform

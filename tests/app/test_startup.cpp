@@ -1,0 +1,408 @@
+// The program from its start to the hand-over to sign-in, built as the entry builds it, on
+// the embedded database and on a PostgreSQL server.
+
+#include "ModalScript.h"
+#include "StartupFixture.h"
+
+#include "app/Application.h"
+#include "app/WorkbookRegistry.h"
+#include "db/Query.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QStackedWidget>
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StartupFixture> fixture;
+    std::unique_ptr<platform::MessageRecorder> messages;
+
+    QList<QPair<QString, QString>> shownMessages() const
+    {
+        QList<QPair<QString, QString>> shown;
+        for (const auto& request : messages->requests())
+            shown << qMakePair(request.caption, request.text);
+        return shown;
+    }
+
+    // Valid workbook rows by prefix, as the database holds them.
+    QMap<QString, bool> workbooks()
+    {
+        db::Database database(
+            db::ConnectionConfig::standalone(fixture->programFolder.filePath("data")));
+        database.open();
+        db::Query query(database);
+        query.setSql("SELECT prefix, valid_workbook, sort_order FROM workbook");
+        query.open();
+        QMap<QString, bool> rows;
+        for (; !query.eof(); query.next())
+            rows[query.fieldAsString("prefix")] = query.fieldAsBoolean("valid_workbook");
+        return rows;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QFile::remove(config::SettingsStore::userFilePath());
+        fixture = std::make_unique<StartupFixture>();
+        messages = std::make_unique<platform::MessageRecorder>();
+    }
+    void cleanup()
+    {
+        fixture.reset();
+        messages.reset();
+    }
+
+    void standaloneRegistersAnnouncedWorkbooksAndHandsOverToSignIn()
+    {
+        fixture->createStandaloneDatabase({"SV", "ASV"});
+        StartupFixture::announce("SV", "Sentence Basics", "1");
+        StartupFixture::announce("ASV", "   "); // a blank name announces nothing
+        QVERIFY(fixture->start());
+        TfMain& main = *fixture->window;
+        QVERIFY(main.isStandalone);
+        QCOMPARE(main.userID, QString("ADA"));
+        QCOMPARE(main.PageControl->currentWidget(), main.tabWorkbook);
+        QCOMPARE(main.windowTitle(), QString("The Syntavo"));
+        QVERIFY(main.mnuConfigure->isVisible());
+        QVERIFY(!main.mnuEditUsers->isVisible());
+        QVERIFY(shownMessages().isEmpty());
+        QCOMPARE(workbooks(), (QMap<QString, bool>{{"SV", true}}));
+        QVERIFY(StartupFixture::announcedName("SV").isEmpty()); // erased once registered
+        QCOMPARE(StartupFixture::announcedName("ASV"), QString("   "));
+
+        // A second announcement of a registered prefix stays and changes nothing.
+        StartupFixture::announce("SV", "Another name");
+        QVERIFY(fixture->start());
+        QCOMPARE(workbooks().size(), 1);
+        QCOMPARE(StartupFixture::announcedName("SV"), QString("Another name"));
+    }
+
+    void workbookWithoutLessonTableIsDiscardedSilentlyForGood()
+    {
+        fixture->createStandaloneDatabase({"SV"});
+        StartupFixture::announce("SV", "Sentence Basics");
+        StartupFixture::announce("DORA1", "Mechanics"); // its tables were never imported
+        QVERIFY(fixture->start());
+        QVERIFY(shownMessages().isEmpty());
+        QCOMPARE(workbooks(), (QMap<QString, bool>{{"SV", true}, {"DORA1", false}}));
+        QVERIFY(fixture->start());
+        QCOMPARE(workbooks(), (QMap<QString, bool>{{"SV", true}, {"DORA1", false}}));
+    }
+
+    void failuresEndTheProgramWithTheirMessage_data()
+    {
+        QTest::addColumn<QString>("sortOrder");
+        QTest::addColumn<bool>("withTables");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("SortOrder not a number") << "abc" << true << "Workbook Import Error"
+                                                << "An error has occurred while setting up the "
+                                                   "workbook(s).  If this error continues, please "
+                                                   "contact technical support.";
+        QTest::newRow("no valid workbook") << QString() << false << "Workbook Error"
+                                           << "No workbooks are defined in the database.";
+    }
+    void failuresEndTheProgramWithTheirMessage()
+    {
+        QFETCH(QString, sortOrder);
+        QFETCH(bool, withTables);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        fixture->createStandaloneDatabase(withTables ? QStringList{"SV"} : QStringList{});
+        StartupFixture::announce("SV", "Sentence Basics", sortOrder);
+        bool signInShown = false;
+        auto windows = StartupFixture::defaultWindows();
+        windows.signIn = [&](TfMain&) {
+            signInShown = true;
+            return TSignInResult{true, "ADA", false};
+        };
+        QVERIFY(!fixture->start(windows));
+        QCOMPARE(shownMessages(), (QList<QPair<QString, QString>>{{caption, text}}));
+        QCOMPARE(messages->requests().first().icon, platform::MessageIcon::Warning);
+        QVERIFY(!signInShown);
+        QVERIFY(!fixture->window->isVisible()); // the main window closed: the program ends
+    }
+
+    void missingSortOrderGives99()
+    {
+        fixture->createStandaloneDatabase({"SV"});
+        StartupFixture::announce("SV", "Sentence Basics");
+        QVERIFY(fixture->start());
+        db::Database database(
+            db::ConnectionConfig::standalone(fixture->programFolder.filePath("data")));
+        database.open();
+        db::Query query(database);
+        query.setSql("SELECT sort_order, name, author FROM workbook");
+        query.open();
+        QCOMPARE(query.fieldAsInteger("sort_order"), 99);
+        QCOMPARE(query.fieldAsString("author"), QString("Syntavo Learning"));
+    }
+
+    void cancelledSignInEndsTheProgram()
+    {
+        fixture->createStandaloneDatabase({"SV"});
+        StartupFixture::announce("SV", "Sentence Basics");
+        auto windows = StartupFixture::defaultWindows();
+        windows.signIn = [](TfMain&) { return TSignInResult{}; };
+        QVERIFY(!fixture->start(windows));
+        QVERIFY(!fixture->window->isVisible());
+    }
+
+    // An unguarded query that fails is shown by the general error display and the sequence
+    // stops where it stands, the main window still open on its blank page.
+    void databaseErrorInCountingIsShownAndStops()
+    {
+        fixture->createStandaloneDatabase({"SV"});
+        {
+            db::Database database(
+                db::ConnectionConfig::standalone(fixture->programFolder.filePath("data")));
+            database.open();
+            database.execute("DROP TABLE Workbook");
+        }
+        StartupFixture::announce("SV", "Sentence Basics");
+        QVERIFY(!fixture->start());
+        QCOMPARE(messages->requests().size(), 1);
+        QVERIFY(messages->requests().first().text.contains("workbook", Qt::CaseInsensitive));
+        QVERIFY(fixture->window->isVisible());
+        QCOMPARE(fixture->window->PageControl->currentWidget(), fixture->window->tabBlank);
+    }
+
+    void splashClosesByItselfAfterItsDelay()
+    {
+        fixture->createStandaloneDatabase({"SV"});
+        StartupFixture::announce("SV", "Sentence Basics");
+        fixture->dm = std::make_unique<TfDM>(fixture->programFolder.path());
+        TfMain main(*fixture->dm, StartupFixture::defaultWindows());
+        QSignalSpy finished(&main, &TfMain::startupFinished);
+        QElapsedTimer clock;
+        clock.start();
+        main.FormCreate();
+        QVERIFY(main.splash() && main.splash()->isVisible());
+        QTest::qWait(9000);
+        QCOMPARE(finished.count(), 0); // the splash still stands; nothing has started
+        QVERIFY(finished.wait(3000));
+        QVERIFY(clock.elapsed() >= 10000);
+        QVERIFY(finished.first().first().toBool());
+    }
+
+    void pageButtonsFollowTheWindowWidth()
+    {
+        fixture->createStandaloneDatabase({"SV"});
+        fixture->dm = std::make_unique<TfDM>(fixture->programFolder.path());
+        TfMain main(*fixture->dm, StartupFixture::defaultWindows());
+        main.show();
+        main.resize(800 - (main.frameGeometry().width() - main.width()), 600);
+        QTRY_COMPARE(main.frameGeometry().width(), 800);
+        main.FormResize();
+        for (QPushButton* next : {main.btnWorkbookOpen, main.btnLessonOpen, main.btnReviewNext,
+                                  main.btnQANext, main.btnDiagramNext})
+            QCOMPARE(next->x(), 694);
+        for (QPushButton* cancel :
+             {main.btnLessonCancel, main.btnReviewCancel, main.btnQACancel, main.btnDiagramCancel})
+            QCOMPARE(cancel->x(), 606);
+        QCOMPARE(main.btnDiagramHelp->x(), 518);
+    }
+
+    void enterAndEscapeActOnThePageShown()
+    {
+        fixture->createStandaloneDatabase({"SV"});
+        fixture->dm = std::make_unique<TfDM>(fixture->programFolder.path());
+        TfMain main(*fixture->dm, StartupFixture::defaultWindows());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QSignalSpy workbookOpen(main.btnWorkbookOpen, &QPushButton::clicked);
+        QSignalSpy lessonOpen(main.btnLessonOpen, &QPushButton::clicked);
+        QSignalSpy reviewNext(main.btnReviewNext, &QPushButton::clicked);
+        QSignalSpy reviewCancel(main.btnReviewCancel, &QPushButton::clicked);
+
+        QTest::keyClick(&main, Qt::Key_Return); // blank page: nothing
+        QCOMPARE(workbookOpen.count(), 0);
+        main.showPage(main.tabWorkbook);
+        QTest::keyClick(&main, Qt::Key_Escape); // workbook page: Escape does nothing
+        QCOMPARE(main.PageControl->currentWidget(), main.tabWorkbook);
+        QTest::keyClick(&main, Qt::Key_Return);
+        QCOMPARE(workbookOpen.count(), 1);
+        main.showPage(main.tabLesson);
+        QTest::keyClick(&main, Qt::Key_Escape); // lesson page: back to the workbooks
+        QCOMPARE(main.PageControl->currentWidget(), main.tabWorkbook);
+        QCOMPARE(lessonOpen.count(), 0);
+        main.showPage(main.tabReview);
+        QVERIFY(main.btnReviewNext->isDefault() && !main.btnWorkbookOpen->isDefault());
+        QTest::keyClick(&main, Qt::Key_Enter);
+        QTest::keyClick(&main, Qt::Key_Escape);
+        QCOMPARE(reviewNext.count(), 1);
+        QCOMPARE(reviewCancel.count(), 1);
+        QCOMPARE(workbookOpen.count(), 1); // hidden pages' buttons answer neither key
+    }
+
+    // A PostgreSQL database holding the schema, the SV workbook's tables and, unless told
+    // otherwise, an administrator; returns its server name "database@host:port".
+    QString prepareServer(bool withAdministrator = true)
+    {
+        const db::ConnectionConfig config = testsupport::createPostgresDatabase("syntavo_startup");
+        qputenv("PGUSER", config.user.toUtf8()); // libpq's own places supply the role
+        qputenv("PGPASSWORD", config.password.toUtf8());
+        db::Database database(config);
+        database.open();
+        db::schema::createOrUpgrade(database);
+        database.beginTransaction();
+        db::schema::recreateWorkbookTables(database, "SV");
+        database.commit();
+        if (withAdministrator)
+            database.execute(
+                "INSERT INTO users (user_id, password, is_admin) VALUES ('ADMIN', 'x', true)");
+        StartupFixture::announce("SV", "Sentence Basics");
+        return QString("%1@%2:%3").arg(config.database, config.host).arg(config.port);
+    }
+
+    static void saveServer(int protocol, const QString& serverName)
+    {
+        config::SettingsStore store;
+        config::SettingsStore::Session session(store);
+        store.writeInteger("Network", "Protocol", protocol);
+        store.writeString("Network", "Server Name", serverName);
+    }
+
+    // The connection window's page when the script reached it.
+    static QString pageOf(QWidget* connectWindow)
+    {
+        auto* pages = connectWindow->findChild<QStackedWidget*>("pageControl");
+        return pages ? pages->currentWidget()->objectName() : QString();
+    }
+
+    static void click(QWidget* window, const QString& button)
+    {
+        auto* target = window->findChild<QPushButton*>(button);
+        QVERIFY2(target, qPrintable(button));
+        target->click();
+    }
+
+    void networkFirstRunConfiguresAndConnects()
+    {
+        SYNTAVO_REQUIRE_POSTGRES();
+        const QString server = prepareServer();
+        QStringList pages;
+        ModalScript script;
+        script.expect("fConnect", [&](QWidget* w) {
+            pages << pageOf(w);
+            click(w, "btnFirstOk");
+        });
+        script.expect("fConfigureNetwork", [&](QWidget* w) {
+            w->findChild<QComboBox*>("cbServer")->setEditText(server);
+            click(w, "btnOk");
+        });
+        script.start();
+        QVERIFY(fixture->start());
+        QVERIFY(script.finished());
+        QCOMPARE(pages, QStringList{"tabFirsttime"});
+        TfMain& main = *fixture->window;
+        QVERIFY(!main.isStandalone);
+        QCOMPARE(main.PageControl->currentWidget(), main.tabWorkbook);
+        QVERIFY(!main.mnuConfigure->isVisible()); // a student on a network does not configure
+        QVERIFY(!main.mnuEditUsers->isVisible());
+        QVERIFY(shownMessages().isEmpty());
+        db::Query query(*fixture->dm->database());
+        query.setSql(
+            "SELECT count(*) myCount FROM workbook WHERE valid_workbook AND prefix = 'SV'");
+        query.open();
+        QCOMPARE(query.fieldAsInteger("myCount"), 1);
+    }
+
+    void networkErrorPageLeadsToTheRightServer()
+    {
+        SYNTAVO_REQUIRE_POSTGRES();
+        const QString server = prepareServer();
+        saveServer(1, "syntavo@127.0.0.1:1"); // nothing answers there
+        QStringList pages;
+        QString offered;
+        ModalScript script;
+        script.expect("fConnect", [&](QWidget* w) {
+            pages << pageOf(w);
+            click(w, "btnErrorConfigure");
+        });
+        script.expect("fConfigureNetwork", [&](QWidget* w) {
+            auto* servers = w->findChild<QComboBox*>("cbServer");
+            offered = servers->currentText();
+            servers->setEditText(server);
+            click(w, "btnOk");
+        });
+        script.start();
+        QVERIFY(fixture->start());
+        QVERIFY(script.finished());
+        QCOMPARE(pages, QStringList{"tabError"});
+        QCOMPARE(offered, QString("syntavo@127.0.0.1:1"));
+        QCOMPARE(fixture->window->PageControl->currentWidget(), fixture->window->tabWorkbook);
+    }
+
+    void networkGivingUpEndsTheProgram()
+    {
+        SYNTAVO_REQUIRE_POSTGRES();
+        prepareServer();
+        QStringList pages;
+        ModalScript script;
+        script.expect("fConnect", [&](QWidget* w) {
+            pages << pageOf(w);
+            click(w, "btnFirstOk");
+        });
+        script.expect("fConfigureNetwork", [&](QWidget* w) { click(w, "btnCancel"); });
+        script.expect("fConnect", [&](QWidget* w) {
+            pages << pageOf(w);
+            click(w, "btnErrorClose");
+        });
+        script.start();
+        QVERIFY(!fixture->start());
+        QVERIFY(script.finished());
+        QCOMPARE(pages, (QStringList{"tabFirsttime", "tabError"}));
+        QVERIFY(!fixture->window->isVisible());
+    }
+
+    void networkWithoutAdministratorAsksForOne()
+    {
+        SYNTAVO_REQUIRE_POSTGRES();
+        saveServer(1, prepareServer(false));
+        int asked = 0;
+        auto windows = StartupFixture::defaultWindows();
+        windows.administratorSetUp = [&](TfMain&) {
+            ++asked;
+            return false; // not confirmed
+        };
+        QVERIFY(!fixture->start(windows));
+        QCOMPARE(asked, 1);
+        QVERIFY(!fixture->window->isVisible());
+    }
+
+    void cleanupTestCase() { qunsetenv("PGPASSWORD"); }
+
+    void soundMenuWritesItsSetting()
+    {
+        fixture->createStandaloneDatabase({"SV"});
+        fixture->dm = std::make_unique<TfDM>(fixture->programFolder.path());
+        TfMain main(*fixture->dm, StartupFixture::defaultWindows());
+        main.mnuSound->setChecked(true);
+        main.mnuSound->trigger();
+        config::SettingsStore store;
+        {
+            config::SettingsStore::Session session(store);
+            QCOMPARE(store.readInteger("", "Play Audio", 1), 0);
+        }
+        main.mnuSound->trigger();
+        config::SettingsStore::Session session(store);
+        QCOMPARE(store.readInteger("", "Play Audio", 0), 1);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir configRoot;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configRoot.filePath("user")));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(configRoot.filePath("machine")));
+    SyntavoApplication app(argc, argv);
+    StartupTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_startup.moc"

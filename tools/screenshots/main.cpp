@@ -1,0 +1,100 @@
+// Renders the program's windows to PNG files, for looking at them as a user would:
+//   syntavo-screenshots OUTPUT_FOLDER
+// It builds a demo installation in a temporary folder (settings kept there too), runs the
+// start-up sequence with a stand-in sign-in, and grabs each window.
+
+#include "app/AboutWindow.h"
+#include "app/Application.h"
+#include "app/DataModule.h"
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
+#include "config/ConfigureNetworkWindow.h"
+#include "config/ConfigureStandaloneWindow.h"
+#include "config/ConnectWindow.h"
+#include "config/SettingsStore.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+QString output;
+
+bool save(QWidget& window, const QString& name, bool fitToContents = true)
+{
+    if (fitToContents)
+        window.adjustSize();
+    window.show();
+    QCoreApplication::processEvents();
+    const QString file = QDir(output).filePath(name + QStringLiteral(".png"));
+    const bool saved = window.grab().save(file);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
+    return saved;
+}
+
+bool install(const QString& programFolder, const QString& sourceRoot)
+{
+    const QString tool =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("syntavo-install"));
+    if (QProcess::execute(tool, {QStringLiteral("create-standalone"), programFolder}) != 0)
+        return false;
+    return QProcess::execute(tool, {QStringLiteral("import"),
+                                    sourceRoot + QStringLiteral("/content/SV/SV.yaml"),
+                                    QStringLiteral("--standalone"), programFolder}) == 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: syntavo-screenshots OUTPUT_FOLDER\n");
+        return 2;
+    }
+    QTemporaryDir sandbox;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.filePath(QStringLiteral("config"))));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(sandbox.filePath(QStringLiteral("machine"))));
+    SyntavoApplication app(argc, argv);
+    output = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(output);
+    const QString programFolder = sandbox.filePath(QStringLiteral("program"));
+    QDir().mkpath(programFolder);
+    if (!install(programFolder, QStringLiteral(SYNTAVO_SOURCE_DIR)))
+        return 1;
+
+    TfDM dm(programFolder);
+    TfMain::StartupWindows windows;
+    windows.signIn = [](TfMain&) { return TSignInResult{true, QStringLiteral("ADA"), false}; };
+    TfMain main(dm, windows);
+    main.FormCreate();
+    save(*main.splash(), QStringLiteral("splash"));
+    QObject::connect(&main, &TfMain::startupFinished, &app, [&](bool ready) {
+        main.setWindowState(Qt::WindowNoState);
+        main.resize(1024, 700);
+        if (ready)
+            save(main, QStringLiteral("main-workbooks"), false);
+        config::SettingsStore& store = main.regStore();
+        TfConnect connect(
+            dm, store, [](int) { return QStringList(); }, nullptr);
+        auto* pages = connect.findChild<QStackedWidget*>(QStringLiteral("pageControl"));
+        for (const char* page : {"tabWait", "tabFirsttime", "tabError"}) {
+            pages->setCurrentWidget(connect.findChild<QWidget*>(QLatin1String(page)));
+            save(connect, QStringLiteral("connect-") + QLatin1String(page));
+        }
+        TfConfigureStandalone standalone(store, nullptr);
+        save(standalone, QStringLiteral("configure-standalone"));
+        TfConfigureNetwork network(
+            store, [](int) { return QStringList{QStringLiteral("syntavo@school-server:5432")}; },
+            nullptr);
+        save(network, QStringLiteral("configure-network"));
+        TfAbout about(nullptr);
+        save(about, QStringLiteral("about"));
+        app.quit();
+    });
+    QTimer::singleShot(300, main.splash(), &QWidget::close);
+    return app.exec();
+}
