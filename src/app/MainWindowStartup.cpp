@@ -8,21 +8,10 @@
 #include "config/ConnectWindow.h"
 #include "lessons/WorkbookPage.h"
 #include "platform/MessageBox.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QStackedWidget>
-
-namespace {
-
-// The database-wait cursor for the length of a scope.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 void TfMain::OvcSplashDialogClose()
 {
@@ -65,7 +54,7 @@ bool TfMain::runStartup()
         return false;
     }
     {
-        WaitCursor wait;
+        platform::WaitCursor wait;
         registry.discardBrokenWorkbooks([] { QCoreApplication::processEvents(); });
     }
     if (registry.countValidWorkbooks() <= 0) {
@@ -92,7 +81,7 @@ bool TfMain::runStartup()
 void TfMain::fillWorkbookList()
 {
     {
-        WaitCursor wait;
+        platform::WaitCursor wait;
         workbookPage->fill(*m_dm.database(), [] { QCoreApplication::processEvents(); });
     }
     showPage(tabWorkbook);

@@ -3,7 +3,7 @@
 #include "config/DialogLook.h"
 #include "config/HandlerGuard.h"
 #include "config/SettingsStore.h"
-#include "config/WaitCursor.h"
+#include "platform/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,7 +151,7 @@ void TfConfigureNetwork::FormCreate()
 void TfConfigureNetwork::ListServers(int protocol)
 {
     // The wait blocks the window; the hourglass says so.
-    const config::WaitCursor hourglass;
+    const platform::WaitCursor hourglass;
     const QStringList servers = m_listServers ? m_listServers(protocol) : QStringList();
     const QString typed = cbServer->currentText();
     cbServer->clear();

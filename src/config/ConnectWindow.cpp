@@ -4,7 +4,7 @@
 #include "config/ConfigureNetworkWindow.h"
 #include "config/HandlerGuard.h"
 #include "config/SettingsStore.h"
-#include "config/WaitCursor.h"
+#include "platform/WaitCursor.h"
 #include "db/DatabaseError.h"
 #include "platform/MessageBox.h"
 
@@ -81,7 +81,7 @@ bool TfConnect::OpenDatabase()
     bool opened = false;
     bool unknownError = false;
     {
-        const config::WaitCursor hourglass;
+        const platform::WaitCursor hourglass;
         try {
             openClientAndDatabase();
             opened = true;

@@ -6,6 +6,7 @@
 
 #include "app/Application.h"
 #include "app/WorkbookRegistry.h"
+#include "config/IsolatedConfig.h"
 #include "db/Query.h"
 
 #include <QComboBox>
@@ -395,14 +396,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir configRoot;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configRoot.filePath("user")));
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(configRoot.filePath("machine")));
-    SyntavoApplication app(argc, argv);
-    StartupTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+SYNTAVO_ISOLATED_MAIN(SyntavoApplication, StartupTest)
 
 #include "test_startup.moc"

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The variables are set before QCoreApplication exists: QSettings reads them only once.
-#define SYNTAVO_ISOLATED_CONFIG_MAIN(TestClass)                                                    \
+// The variables are set before the application object exists: QSettings reads them only once.
+#define SYNTAVO_ISOLATED_MAIN(ApplicationClass, TestClass)                                         \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
         QTemporaryDir configRoot;                                                                  \
@@ -18,7 +18,11 @@
                 QFile::encodeName(configRoot.filePath(QStringLiteral("user"))));                   \
         qputenv("XDG_CONFIG_DIRS",                                                                 \
                 QFile::encodeName(configRoot.filePath(QStringLiteral("machine"))));                \
-        QCoreApplication app(argc, argv);                                                          \
+        ApplicationClass app(argc, argv);                                                          \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
+
+#define SYNTAVO_ISOLATED_CONFIG_MAIN(TestClass) SYNTAVO_ISOLATED_MAIN(QCoreApplication, TestClass)
+// Window tests need a QApplication (their own include).
+#define SYNTAVO_ISOLATED_GUI_MAIN(TestClass) SYNTAVO_ISOLATED_MAIN(QApplication, TestClass)

@@ -2,7 +2,7 @@
 // when cancelled, and how both look.
 
 #include "ConfigTestFiles.h"
-#include "IsolatedGuiConfig.h"
+#include "IsolatedConfig.h"
 #include "LookChecks.h"
 #include "ModalDriver.h"
 #include "ServerListerSpy.h"
@@ -10,6 +10,7 @@
 #include "config/ConfigureNetworkWindow.h"
 #include "config/ConfigureStandaloneWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>

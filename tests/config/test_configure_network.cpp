@@ -1,13 +1,14 @@
 // The network configuration window: what it shows from the settings, the server list for
 // each protocol, what OK writes, the folder browser and the fields' accelerators.
 
-#include "IsolatedGuiConfig.h"
+#include "IsolatedConfig.h"
 #include "ModalDriver.h"
 #include "ServerListerSpy.h"
 #include "SettingsFile.h"
 #include "config/ConfigureNetworkWindow.h"
 #include "platform/MessageBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>

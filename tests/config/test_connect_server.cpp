@@ -3,9 +3,10 @@
 // and IPX/SPX never connects even to a server that answers.
 
 #include "ConnectFixture.h"
-#include "IsolatedGuiConfig.h"
+#include "IsolatedConfig.h"
 #include "config/ConfigureNetworkWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 

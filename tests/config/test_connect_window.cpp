@@ -4,10 +4,11 @@
 
 #include "ConfigTestFiles.h"
 #include "ConnectFixture.h"
-#include "IsolatedGuiConfig.h"
+#include "IsolatedConfig.h"
 #include "LookChecks.h"
 #include "config/ConfigureNetworkWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-namespace config {
+namespace platform {
 
 class WaitCursor
 {
@@ -15,4 +15,4 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-} // namespace config
+} // namespace platform
