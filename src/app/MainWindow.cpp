@@ -9,11 +9,14 @@
 #include "config/SettingKeys.h"
 #include "lessons/WorkbookPage.h"
 #include "platform/MessageBox.h"
+#include "users/UserEditorWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -71,6 +74,9 @@ void TfMain::FormCreate()
         config::SettingsStore::Session session(m_store);
         mnuSound->setChecked(m_store.read(keys::playAudio));
     }
+    // Without a window manager nothing maximises: fill the screen ourselves first.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     showMaximized();
     m_sound.PlayAudio(QStringLiteral("theme"));
     m_splash = new TfSplash(this);
@@ -193,8 +199,8 @@ void TfMain::mnuConfigureClick()
 void TfMain::mnuEditUsersClick()
 {
     m_sound.StopAudio();
-    // The user editor comes with user maintenance; the item is hidden until an
-    // administrator signs in.
+    TfUserEditor editor(*m_dm.database(), this);
+    editor.showModal(); // it hides itself while a user is edited, which would end exec()
 }
 
 void TfMain::mnuAboutClick()

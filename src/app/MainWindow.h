@@ -60,6 +60,7 @@ public:
     int taskIndex = 0;
 
     config::SettingsStore& regStore() { return m_store; }
+    TfDM& dataModule() { return m_dm; }
     TSound& sound() { return m_sound; }
     QStackedWidget* PageControl = nullptr;
     TWorkbookPage* workbookPage = nullptr;

@@ -64,10 +64,7 @@ bool TfMain::runStartup()
         return false;
     }
 
-    // Hand-over to sign-in.
-    if (!m_windows.signIn)
-        return true; // no sign-in window in this build: the program waits on its blank page
-    const TSignInResult signedIn = m_windows.signIn(*this);
+    const TSignInResult signedIn = m_windows.signIn ? m_windows.signIn(*this) : TSignInResult{};
     if (!signedIn.ok)
         return false;
     userID = signedIn.userID;

@@ -3,9 +3,9 @@
 #include "app/Application.h"
 #include "app/DataModule.h"
 #include "app/MainWindow.h"
+#include "app/ProgramWindows.h"
 #include "app/Sound.h"
 #include "assets/Assets.h"
-#include "platform/ServerDiscovery.h"
 
 int main(int argc, char* argv[])
 {
@@ -15,11 +15,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(assets::applicationIcon());
 
     TfDM fDM(QApplication::applicationDirPath());
-    TfMain::StartupWindows windows;
-    windows.listServers = [](int protocol) {
-        return platform::ServerDiscovery::listServers(protocol);
-    };
-    TfMain fMain(fDM, windows);
+    TfMain fMain(fDM, programStartupWindows());
     fMain.FormCreate();
     return app.exec();
 }

@@ -5,12 +5,15 @@
 #include "StartupFixture.h"
 
 #include "app/Application.h"
+#include "app/ProgramWindows.h"
 #include "app/WorkbookRegistry.h"
 #include "config/IsolatedConfig.h"
 #include "db/Query.h"
+#include "users/PasswordHash.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -374,6 +377,81 @@ private Q_SLOTS:
         QVERIFY(!fixture->start(windows));
         QCOMPARE(asked, 1);
         QVERIFY(!fixture->window->isVisible());
+    }
+
+    static void typeInto(QWidget* window, const QString& field, const QString& text)
+    {
+        auto* edit = window->findChild<QLineEdit*>(field);
+        QVERIFY2(edit, qPrintable(field));
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+
+    // The program's own windows, answered as a person would: sign in as ada/secret.
+    void standaloneRunsToASignedInStudent()
+    {
+        fixture->createStandaloneDatabase({"SV"});
+        {
+            db::Database database(
+                testsupport::sqliteConfig(fixture->programFolder.filePath("data")));
+            database.open();
+            db::Query insert(database);
+            insert.setSql("INSERT INTO users (user_id, first_name, last_name, password, is_admin) "
+                          "VALUES ('ADA', 'Ada', 'Lovelace', :p, :a)");
+            insert.setParam("p", users::hashPassword("SECRET"));
+            insert.setParam("a", QVariant(false));
+            insert.execSql();
+        }
+        StartupFixture::announce("SV", "Sentence Basics");
+        ModalScript script;
+        script.expect("fSignIn", [](QWidget* w) {
+            typeInto(w, "edtUserID", "ada");
+            typeInto(w, "edtPassword", "secret");
+            click(w, "btnOk");
+        });
+        script.start();
+        QVERIFY(fixture->start(programStartupWindows()));
+        QVERIFY(script.finished());
+        QCOMPARE(fixture->window->userID, QString("ADA"));
+        QVERIFY(!fixture->window->isAdmin);
+        QVERIFY(fixture->window->mnuConfigure->isVisible()); // standalone
+        QVERIFY(!fixture->window->mnuEditUsers->isVisible());
+        QCOMPARE(fixture->window->PageControl->currentWidget(), fixture->window->tabWorkbook);
+        QVERIFY(shownMessages().isEmpty());
+    }
+
+    // On a network the first start creates the administrator, who then signs in.
+    void networkCreatesTheAdministratorThenSignsIn()
+    {
+        SYNTAVO_REQUIRE_POSTGRES();
+        saveServer(1, prepareServer(false));
+        ModalScript script;
+        script.expect("fAdmin", [](QWidget* w) {
+            typeInto(w, "edtUserID", "teacher");
+            typeInto(w, "edtFirstName", "Grace");
+            typeInto(w, "edtLastName", "Hopper");
+            typeInto(w, "edtPassword1", "chalk");
+            typeInto(w, "edtPassword2", "chalk");
+            click(w, "btnOk");
+        });
+        script.expect("fSignIn", [](QWidget* w) {
+            typeInto(w, "edtUserID", "teacher");
+            typeInto(w, "edtPassword", "chalk");
+            click(w, "btnOk");
+        });
+        script.start();
+        QVERIFY(fixture->start(programStartupWindows()));
+        QVERIFY2(script.finished(), qPrintable(script.seen().join(",")));
+        TfMain& main = *fixture->window;
+        QCOMPARE(main.userID, QString("TEACHER"));
+        QVERIFY(main.isAdmin);
+        QVERIFY(main.mnuConfigure->isVisible());
+        QVERIFY(main.mnuEditUsers->isVisible());
+        db::Query query(*fixture->dm->database());
+        query.setSql("SELECT password, is_admin FROM users WHERE user_id = 'TEACHER'");
+        query.open();
+        QVERIFY(query.fieldAsBoolean("is_admin"));
+        QVERIFY(users::isHashed(query.fieldAsString("password")));
     }
 
     void cleanupTestCase() { qunsetenv("PGPASSWORD"); }

@@ -1,0 +1,27 @@
+#include "app/ProgramWindows.h"
+
+#include "app/DataModule.h"
+#include "platform/ServerDiscovery.h"
+#include "users/AdminWindow.h"
+#include "users/SignInWindow.h"
+
+TfMain::StartupWindows programStartupWindows()
+{
+    TfMain::StartupWindows windows;
+    windows.administratorSetUp = [](TfMain& main) {
+        TfAdmin window(*main.dataModule().database(), &main);
+        return window.exec() == QDialog::Accepted;
+    };
+    windows.signIn = [](TfMain& main) {
+        TfSignIn window(*main.dataModule().database(), main.regStore(), main.isStandalone, &main);
+        TSignInResult result;
+        result.ok = window.exec() == QDialog::Accepted;
+        result.userID = window.userID();
+        result.isAdmin = window.isAdmin();
+        return result;
+    };
+    windows.listServers = [](int protocol) {
+        return platform::ServerDiscovery::listServers(protocol);
+    };
+    return windows;
+}
