@@ -334,12 +334,34 @@ private Q_SLOTS:
             servers->setEditText(server);
             click(w, "btnOk");
         });
+        StartupFixture::announce("DORA1", "Mechanics"); // its tables were never imported
         script.start();
         QVERIFY(fixture->start());
         QVERIFY(script.finished());
         QCOMPARE(pages, QStringList{"tabError"});
         QCOMPARE(offered, QString("syntavo@127.0.0.1:1"));
-        QCOMPARE(fixture->window->PageControl->currentWidget(), fixture->window->tabWorkbook);
+        TfMain& main = *fixture->window;
+        QCOMPARE(main.PageControl->currentWidget(), main.tabWorkbook);
+        QVERIFY(shownMessages().isEmpty()); // the broken workbook went without a word
+        db::Query query(*fixture->dm->database());
+        query.setSql("SELECT prefix FROM workbook WHERE valid_workbook ORDER BY prefix");
+        query.open();
+        QCOMPARE(query.fieldAsString("prefix"), QString("SV"));
+        query.next();
+        QVERIFY(query.eof());
+
+        // Configure on a network always ends with the restart notice, cancelled or not.
+        ModalScript configure;
+        configure.expect("fConfigureNetwork", [](QWidget* w) { click(w, "btnCancel"); });
+        configure.start();
+        main.mnuConfigure->setVisible(true);
+        main.mnuConfigure->trigger();
+        QVERIFY(configure.finished());
+        QCOMPARE(shownMessages(),
+                 (QList<QPair<QString, QString>>{
+                     {"The Syntavo", "Any network connectivity changes will not "
+                                     "become active until the application is restarted"}}));
+        QCOMPARE(messages->requests().first().icon, platform::MessageIcon::Information);
     }
 
     void networkGivingUpEndsTheProgram()
