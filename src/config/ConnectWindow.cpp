@@ -4,12 +4,12 @@
 #include "config/ConfigureNetworkWindow.h"
 #include "config/HandlerGuard.h"
 #include "config/SettingsStore.h"
-#include "platform/WaitCursor.h"
 #include "db/DatabaseError.h"
 #include "platform/MessageBox.h"
+#include "platform/ModalLoop.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -141,15 +141,7 @@ void TfConnect::openClientAndDatabase()
 
 bool TfConnect::showModal()
 {
-    setResult(Rejected);
-    setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    const QMetaObject::Connection finished =
-        connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
-    show();
-    loop.exec(QEventLoop::DialogExec);
-    disconnect(finished);
-    return result() == Accepted;
+    return platform::runModal(*this) == Accepted;
 }
 
 void TfConnect::btnFirstOkClick()

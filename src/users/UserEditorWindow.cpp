@@ -4,11 +4,11 @@
 #include "config/HandlerGuard.h"
 #include "db/DatabaseError.h"
 #include "platform/MessageBox.h"
+#include "platform/ModalLoop.h"
 #include "platform/WaitCursor.h"
 #include "users/NewUserWindow.h"
 #include "users/UserDeletion.h"
 
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -105,15 +105,7 @@ TfUserEditor::~TfUserEditor() = default;
 
 int TfUserEditor::showModal()
 {
-    setResult(Rejected);
-    setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    const QMetaObject::Connection finished =
-        connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
-    show();
-    loop.exec(QEventLoop::DialogExec);
-    disconnect(finished);
-    return result();
+    return platform::runModal(*this);
 }
 
 QString TfUserEditor::selectedUserID() const
