@@ -1,0 +1,68 @@
+// The pause that keeps a message in view: input is thrown away, painting and timers go on.
+
+#include "platform/InputPause.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+class PaintCounter : public QWidget
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), Qt::white);
+    }
+};
+} // namespace
+
+class InputPauseTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void inputIsIgnoredWhilePaintingGoesOn()
+    {
+        QWidget window;
+        auto* button = new QPushButton("Cancel", &window);
+        auto* canvas = new PaintCounter;
+        canvas->setParent(&window);
+        canvas->setGeometry(0, 40, 100, 100);
+        window.resize(200, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, [&] { ++clicks; });
+
+        int paintsBefore = 0;
+        int paintsDuring = 0;
+        QTimer::singleShot(200, [&] {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTest::keyClick(button, Qt::Key_Space);
+            paintsBefore = canvas->paints;
+            canvas->update();
+        });
+        QTimer::singleShot(400, [&] { paintsDuring = canvas->paints; });
+        QElapsedTimer clock;
+        clock.start();
+        platform::pauseIgnoringInput(600);
+        QVERIFY(clock.elapsed() >= 600);
+        QCOMPARE(clicks, 0);
+        QVERIFY2(paintsDuring > paintsBefore, "the window did not repaint during the pause");
+
+        // Afterwards the same input works again.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicks, 1);
+    }
+};
+
+QTEST_MAIN(InputPauseTest)
+#include "test_input_pause.moc"
