@@ -9,3 +9,4 @@ pgdir="$build/pgbench"
 bash "$here/../tests/support/pg-test-server.sh" start "$pgdir"
 trap 'bash "$here/../tests/support/pg-test-server.sh" stop "$pgdir"' EXIT
 SYNTAVO_TEST_PG_DIR="$pgdir" "$build/bin/bench_user_scores" "$@"
+SYNTAVO_TEST_PG_DIR="$pgdir" "$build/bin/bench_open_workbook" "$@"

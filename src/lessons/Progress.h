@@ -1,0 +1,51 @@
+#pragma once
+// Records a student's progress through the open lesson (history and score rows) and scores
+// lessons: the operations every task kind reports its outcome through.
+
+#include "db/Query.h"
+#include "db/Table.h"
+#include "lessons/LessonState.h"
+
+#include <QDateTime>
+#include <functional>
+
+class TProgress
+{
+public:
+    TProgress(db::Database& database, TLessonState& state);
+
+    // Starts, moves on or ends the run of the open lesson; a null dateEnded means the lesson
+    // is not ending. False after any engine error (EffDatabaseError), a lost server or a
+    // missing table included, with nothing left pending; misuse errors of the database layer
+    // (EDatabaseError, such as a field the table lacks) escape.
+    bool UpdateUserHistory(const QDateTime& dateEnded = {});
+
+    // Adds a task's outcome to its score row, creating the row first. problemID 0 stands for
+    // the problem of currentTask; errors -999 sets error_count to 0. Failures as above.
+    bool UpdateUserScore(int problemID, int possible, int earned, int errors);
+
+    // Folds the finished run into each task's best score, clears the counters and stamps the
+    // end of the run. False after an engine error: the rows before the failing one keep their
+    // new values and the history is left as it was.
+    bool CompleteLesson();
+
+    // The weighted score, in percent, of one lesson of the open workbook for the student.
+    float LessonScore(int lessonID, const std::function<void()>& afterRow = {});
+
+private:
+    void completeScoreRow();
+
+    db::Database& m_database;
+    TLessonState& m_state;
+    db::Table tbl;
+};
+
+namespace lessons {
+
+// The lesson score of `userID` in workbook `prefix`: the tasks' best scores weighted by the
+// order table's weights, in single precision; 100 when the weights add up to 0. afterRow runs
+// after each score row read. Throws EffDatabaseError.
+float lessonScore(db::Database& database, const QString& userID, const QString& prefix,
+                  int lessonID, const std::function<void()>& afterRow = {});
+
+} // namespace lessons

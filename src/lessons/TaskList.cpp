@@ -1,0 +1,150 @@
+#include "lessons/TaskList.h"
+
+#include "db/Names.h"
+#include "db/Query.h"
+
+#include <QHash>
+
+namespace lessons {
+
+namespace {
+
+// Actions whose task is one entry; DIAGRAM, MECHANICS and QA expand into their problems.
+const QHash<QString, int>& singleStepActions()
+{
+    static const QHash<QString, int> actions{
+        {QStringLiteral("REVIEW"), ttReview},
+        {QStringLiteral("MEMORYKEY"), ttKeySimpleSubject},
+        {QStringLiteral("ADJECTIVEKEY"), ttKeyAdjective},
+        {QStringLiteral("ADVERBKEY"), ttKeyAdverb},
+        {QStringLiteral("TOTALKEY"), ttKeyTotal},
+        {QStringLiteral("DETERMINERMEMORY"), ttGroupDeterminer},
+        {QStringLiteral("HELPINGVERBS"), ttGroupHelpingVerb},
+        {QStringLiteral("LINKINGVERBS"), ttGroupLinkingVerb},
+        {QStringLiteral("PREP1"), ttGroupPrep1},
+        {QStringLiteral("PREP2"), ttGroupPrep2},
+        {QStringLiteral("PREP3"), ttGroupPrep3},
+        {QStringLiteral("RELPRONOUN"), ttGroupRelPronoun},
+        {QStringLiteral("SUBCONJGRP"), ttGroupSubConj},
+    };
+    return actions;
+}
+
+// Appends one entry of `type` per problem row of the task in `table`. A query of its own:
+// the caller's query is still walking the order rows.
+void addProblems(db::Database& database, TLessonState& state, int taskID, const QString& table,
+                 int type, const std::function<void()>& afterRow)
+{
+    db::Query query(database);
+    query.setSql(QStringLiteral("SELECT   problem_id\n"
+                                "FROM     %1\n"
+                                "WHERE    lesson_id = :lid\n"
+                                "         AND task_id = :task\n"
+                                "ORDER BY problem_id")
+                     .arg(table));
+    query.setParam(QStringLiteral("lid"), state.lessonID);
+    query.setParam(QStringLiteral("task"), taskID);
+    query.open();
+    for (; !query.eof(); query.next()) {
+        state.taskList.emplace_back(taskID, query.fieldAsInteger(QStringLiteral("problem_id")),
+                                    type);
+        if (afterRow)
+            afterRow();
+    }
+    query.close();
+}
+
+} // namespace
+
+int taskTypeForAction(const QString& action)
+{
+    const QString upper = action.toUpper();
+    if (upper == QLatin1String("DIAGRAM") || upper == QLatin1String("MECHANICS"))
+        return ttDiagram;
+    if (upper == QLatin1String("QA"))
+        return ttQuestion;
+    return singleStepActions().value(upper, -1);
+}
+
+void LoadLessonTasks(db::Database& database, TLessonState& state,
+                     const std::function<void()>& afterRow)
+{
+    state.taskList.clear();
+    db::Query sql(database);
+    sql.setSql(QStringLiteral("SELECT   task_id, action\n"
+                              "FROM     %1\n"
+                              "WHERE    lesson_id = :lid\n"
+                              "ORDER BY task_id")
+                   .arg(db::workbookTable(state.workbookPrefix, QStringLiteral("order"))));
+    sql.setParam(QStringLiteral("lid"), state.lessonID);
+    sql.open();
+    for (; !sql.eof(); sql.next()) {
+        const int taskID = sql.fieldAsInteger(QStringLiteral("task_id"));
+        const int type = taskTypeForAction(sql.fieldAsString(QStringLiteral("action")));
+        if (type == ttDiagram)
+            AddDiagramProblems(database, state, taskID, afterRow);
+        else if (type == ttQuestion)
+            AddQuestionProblems(database, state, taskID, afterRow);
+        else if (type >= 0)
+            state.taskList.emplace_back(taskID, 0, type);
+        if (afterRow)
+            afterRow();
+    }
+    sql.close();
+}
+
+void AddDiagramProblems(db::Database& database, TLessonState& state, int taskID,
+                        const std::function<void()>& afterRow)
+{
+    addProblems(database, state, taskID,
+                db::workbookTable(state.workbookPrefix, QStringLiteral("diagram")), ttDiagram,
+                afterRow);
+}
+
+void AddQuestionProblems(db::Database& database, TLessonState& state, int taskID,
+                         const std::function<void()>& afterRow)
+{
+    addProblems(database, state, taskID,
+                db::workbookTable(state.workbookPrefix, QStringLiteral("question")), ttQuestion,
+                afterRow);
+}
+
+int FindTaskIndex(const std::vector<TLesson>& taskList, int taskID, int problemID)
+{
+    for (std::size_t i = 0; i < taskList.size(); ++i)
+        if (taskList[i].taskID == taskID && taskList[i].problemID == problemID)
+            return static_cast<int>(i);
+    return 0;
+}
+
+int savedTaskIndex(db::Database& database, const TLessonState& state)
+{
+    db::Query sql(database);
+    sql.setSql(QStringLiteral("SELECT current_task_id\n"
+                              "FROM   UserHistory\n"
+                              "WHERE  workbook_id = :wid\n"
+                              "       AND lesson_id = :lid\n"
+                              "       AND user_id = :uid"));
+    sql.setParam(QStringLiteral("wid"), state.workbookPrefix);
+    sql.setParam(QStringLiteral("lid"), state.lessonID);
+    sql.setParam(QStringLiteral("uid"), state.userID);
+    sql.open();
+    const int currentTaskID = sql.eof() ? 0 : sql.fieldAsInteger(QStringLiteral("current_task_id"));
+    sql.close();
+    if (currentTaskID == 0)
+        return 0;
+
+    sql.setSql(QStringLiteral("SELECT problem_id\n"
+                              "FROM   UserScores\n"
+                              "WHERE  workbook_id = :wid\n"
+                              "       AND lesson_id = :lid\n"
+                              "       AND user_id = :uid\n"
+                              "       AND task_id = :task"));
+    sql.setParam(QStringLiteral("task"), currentTaskID);
+    sql.open();
+    const int problemID = sql.eof() ? 0 : sql.fieldAsInteger(QStringLiteral("problem_id"));
+    sql.close();
+    return FindTaskIndex(state.taskList, currentTaskID, problemID);
+}
+
+} // namespace lessons
