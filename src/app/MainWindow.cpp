@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutWindow.h"
+#include "app/Application.h"
 #include "app/DataModule.h"
 #include "app/SplashWindow.h"
 #include "assets/Assets.h"
@@ -20,6 +21,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <stdexcept>
 
 namespace keys = config::settings;
 
@@ -32,6 +34,12 @@ TfMain::TfMain(TfDM& dm, StartupWindows windows, QWidget* parent)
     setWindowIcon(assets::applicationIcon());
     setMinimumSize(640, 480);
     isStandalone = m_dm.isStandalone();
+    // A sound that cannot be played is the general error display's business; the page
+    // that asked for it goes on.
+    m_sound.onError = [](const QString& message) {
+        SyntavoApplication::showException(
+            std::make_exception_ptr(std::runtime_error(message.toStdString())));
+    };
 
     createPages();
     createMenu();
@@ -119,9 +127,15 @@ void TfMain::showPage(QWidget* page)
 
 void TfMain::PageControlChange()
 {
+    QWidget* hidden = m_shownPage;
+    m_shownPage = PageControl->currentWidget();
     UpdateDefaultButtons();
-    if (PageControl->currentWidget() == tabWorkbook)
+    if (hidden == tabLesson)
+        tabLessonHide();
+    if (m_shownPage == tabWorkbook)
         tabWorkbookShow();
+    else if (m_shownPage == tabLesson)
+        tabLessonShow();
 }
 
 void TfMain::tabWorkbookShow()

@@ -4,6 +4,7 @@
 
 #include "app/Sound.h"
 #include "config/SettingsStore.h"
+#include "lessons/LessonState.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -14,7 +15,14 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class TfDM;
+namespace db {
+class Database;
+}
 class TfSplash;
+class TLessonPage;
+class TProgress;
+class TQuestionPage;
+class TReviewPage;
 class TWorkbookPage;
 
 // What the sign-in step hands back to the main window.
@@ -51,19 +59,22 @@ public:
     bool EnsureAdministrator();
     void OvcSplashDialogClose();
 
-    // State read by the rest of the program.
-    QString userID;
+    // State read by the rest of the program: the signed-in user, the open workbook and
+    // lesson, and the lesson's task entries.
+    TLessonState state;
     bool isAdmin = false;
     bool isStandalone = false;
-    QString workbookPrefix;
-    int lessonID = 0;
-    int taskIndex = 0;
+    // 0 until the diagram page has played its introduction since the lesson page was shown.
+    int diagramTag = 0;
 
     config::SettingsStore& regStore() { return m_store; }
     TfDM& dataModule() { return m_dm; }
     TSound& sound() { return m_sound; }
     QStackedWidget* PageControl = nullptr;
     TWorkbookPage* workbookPage = nullptr;
+    TLessonPage* lessonPage = nullptr;
+    TReviewPage* reviewPage = nullptr;
+    TQuestionPage* questionPage = nullptr;
     QWidget *tabBlank, *tabWorkbook, *tabLesson, *tabReview, *tabQA, *tabDiagram;
     QPushButton *btnWorkbookOpen, *btnLessonOpen, *btnLessonCancel, *btnLessonCertificate;
     QPushButton *btnReviewNext, *btnReviewCancel, *btnQANext, *btnQACancel;
@@ -71,6 +82,15 @@ public:
     QAction *mnuSound, *mnuConfigure, *mnuEditUsers, *mnuExit, *mnuAbout;
 
     void showPage(QWidget* page);
+
+    // The lesson lists and the task runner.
+    void btnWorkbookOpenClick();
+    void btnLessonOpenClick();
+    void RunCurrentTask();
+    // What every task does when the student finishes it: record the outcome, move on.
+    void finishTask(int problemID, int possible, int earned, int errors);
+    // Shows the lesson page, refreshing its selected row even when it is already shown.
+    void showLessonPage();
 
 Q_SIGNALS:
     // The start-up sequence has run; ready is false when it ended the program or stopped.
@@ -83,10 +103,28 @@ protected:
 private:
     void createPages();
     void createMenu();
+    void connectPageHandlers();
     QWidget* addPage(const QString& name, QWidget* body, const QList<QPushButton*>& buttons);
     QPushButton* makeButton(const QString& name, const QString& caption);
     void PageControlChange();
     void tabWorkbookShow();
+    void tabLessonShow();
+    void tabLessonHide();
+    void listLessonChange();
+    void btnLessonCancelClick();
+    void ShowReview();
+    void btnReviewNextClick();
+    void btnReviewCancelClick();
+    void ShowQuestion();
+    void btnQANextClick();
+    void btnQACancelClick();
+    void StartDiagramTask();
+    void ShowKeyForm();
+    void ShowGroupForm();
+    void showUnavailableTask(const QString& kind);
+    void showDatabaseWriteError(const QString& text);
+    TProgress progress();
+    db::Database& database();
     void fillWorkbookList();
     bool runStartup();
     void mnuSoundClick();
@@ -103,6 +141,9 @@ private:
     int m_splashDelayMs = 10000;
     bool m_startupRan = false;
     bool m_workbookWelcomed = false;
+    bool m_lessonWelcomed = false;
+    bool m_openingLesson = false;
+    QWidget* m_shownPage = nullptr;
     QPushButton* m_defaultButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 };

@@ -2,15 +2,13 @@
 // the subsystem that runs it; here the pages get their frames and buttons.
 
 #include "app/MainWindow.h"
+#include "lessons/LessonPage.h"
+#include "lessons/QuestionPage.h"
+#include "lessons/ReviewPage.h"
 #include "lessons/WorkbookPage.h"
 
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTextBrowser>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,26 +22,6 @@ QWidget* namedWidget(QWidget* widget, const QString& name)
     widget->setObjectName(name);
     widget->setAccessibleName(name);
     return widget;
-}
-
-QTreeWidget* reportList(const QString& name, const QStringList& columns)
-{
-    auto* list = new QTreeWidget;
-    namedWidget(list, name);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setHeaderLabels(columns);
-    list->header()->setStretchLastSection(false);
-    return list;
-}
-
-QTextBrowser* richTextView(const QString& name)
-{
-    auto* view = new QTextBrowser;
-    namedWidget(view, name);
-    view->setFrameShape(QFrame::NoFrame);
-    view->setOpenLinks(false);
-    return view;
 }
 
 } // namespace
@@ -108,36 +86,13 @@ void TfMain::createPages()
     tabBlank = addPage(QStringLiteral("tabBlank"), nullptr, {});
     workbookPage = new TWorkbookPage;
     tabWorkbook = addPage(QStringLiteral("tabWorkbook"), workbookPage, {btnWorkbookOpen});
-    tabLesson = addPage(QStringLiteral("tabLesson"),
-                        reportList(QStringLiteral("listLesson"),
-                                   {QStringLiteral("Lesson"), QStringLiteral("Started"),
-                                    QStringLiteral("Completed"), QStringLiteral("Score")}),
+    lessonPage = new TLessonPage;
+    tabLesson = addPage(QStringLiteral("tabLesson"), lessonPage,
                         {btnLessonCertificate, btnLessonCancel, btnLessonOpen});
-
-    // The review text stands on white with a white margin of 25 pixels to its left.
-    auto* review = new QWidget;
-    review->setObjectName(QStringLiteral("panelReview"));
-    review->setAutoFillBackground(true);
-    review->setPalette(QPalette(Qt::white));
-    auto* reviewLayout = new QVBoxLayout(review);
-    reviewLayout->setContentsMargins(25, 0, 0, 0);
-    reviewLayout->addWidget(richTextView(QStringLiteral("svReview")));
-    tabReview = addPage(QStringLiteral("tabReview"), review, {btnReviewCancel, btnReviewNext});
-
-    auto* question = new QWidget;
-    auto* questionLayout = new QVBoxLayout(question);
-    questionLayout->setContentsMargins(0, 0, 0, 0);
-    QTextBrowser* svQA = richTextView(QStringLiteral("svQA"));
-    QFont questionFont = svQA->font();
-    questionFont.setBold(true);
-    questionFont.setPixelSize(16);
-    svQA->setFont(questionFont);
-    questionLayout->addWidget(svQA, 1);
-    auto* panelQA = new QGroupBox;
-    namedWidget(panelQA, QStringLiteral("panelQA"));
-    panelQA->setFixedHeight(152);
-    questionLayout->addWidget(panelQA);
-    tabQA = addPage(QStringLiteral("tabQA"), question, {btnQACancel, btnQANext});
+    reviewPage = new TReviewPage;
+    tabReview = addPage(QStringLiteral("tabReview"), reviewPage, {btnReviewCancel, btnReviewNext});
+    questionPage = new TQuestionPage;
+    tabQA = addPage(QStringLiteral("tabQA"), questionPage, {btnQACancel, btnQANext});
 
     auto* diagram = new QWidget;
     auto* diagramLayout = new QVBoxLayout(diagram);
@@ -150,5 +105,5 @@ void TfMain::createPages()
     tabDiagram = addPage(QStringLiteral("tabDiagram"), diagram,
                          {btnDiagramHelp, btnDiagramCancel, btnDiagramNext});
 
-    connect(btnLessonCancel, &QPushButton::clicked, this, [this] { showPage(tabWorkbook); });
+    connectPageHandlers();
 }

@@ -67,7 +67,7 @@ bool TfMain::runStartup()
     const TSignInResult signedIn = m_windows.signIn ? m_windows.signIn(*this) : TSignInResult{};
     if (!signedIn.ok)
         return false;
-    userID = signedIn.userID;
+    state.userID = signedIn.userID;
     isAdmin = signedIn.isAdmin;
     mnuConfigure->setVisible(isStandalone || isAdmin);
     mnuEditUsers->setVisible(isAdmin);

@@ -11,6 +11,8 @@
 
 namespace {
 
+TSoundRecorder* activeRecorder = nullptr;
+
 // A folder as the sound rules use it: '/'-separated and ending in a separator.
 QString withSeparator(const QString& folder)
 {
@@ -28,6 +30,24 @@ bool isProgramSound(const QString& name)
 }
 
 } // namespace
+
+TSoundRecorder::TSoundRecorder() : m_previous(activeRecorder)
+{
+    activeRecorder = this;
+}
+
+TSoundRecorder::~TSoundRecorder()
+{
+    activeRecorder = m_previous;
+}
+
+QStringList TSoundRecorder::names() const
+{
+    QStringList result;
+    for (const Played& sound : m_played)
+        result << sound.name;
+    return result;
+}
 
 TSound::TSound(config::SettingsStore& settings, const QString& programFolder, QObject* parent)
     : QObject(parent), m_settings(settings), m_programFolder(withSeparator(programFolder)),
@@ -56,6 +76,10 @@ void TSound::PlayAudio(const QString& name)
 {
     StopAudio();
     const QString file = resolveFile(name);
+    if (activeRecorder) {
+        activeRecorder->m_played.append({name, file});
+        return;
+    }
     if (file.isEmpty())
         return;
     // Opening always starts afresh, so a file that failed before is tried and reported again.

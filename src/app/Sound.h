@@ -2,8 +2,10 @@
 // Plays the program's music, narration and feedback sounds by short name, one at a time,
 // from the audio folder named in the settings; anything missing simply means silence.
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QAudioOutput;
@@ -12,6 +14,35 @@ class QMediaPlayer;
 namespace config {
 class SettingsStore;
 }
+
+class TSound;
+
+// While one exists, sounds are not played: each PlayAudio records the name asked for and
+// the file it would have played (empty when it would stay silent), so that tests can see
+// what the user would hear.
+class TSoundRecorder
+{
+public:
+    struct Played
+    {
+        QString name;
+        QString file;
+    };
+
+    TSoundRecorder();
+    ~TSoundRecorder();
+    TSoundRecorder(const TSoundRecorder&) = delete;
+    TSoundRecorder& operator=(const TSoundRecorder&) = delete;
+
+    const QList<Played>& played() const { return m_played; }
+    QStringList names() const;
+    void clear() { m_played.clear(); }
+
+private:
+    friend class TSound;
+    QList<Played> m_played;
+    TSoundRecorder* m_previous;
+};
 
 class TSound : public QObject
 {

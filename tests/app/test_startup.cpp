@@ -68,7 +68,7 @@ private Q_SLOTS:
         QVERIFY(fixture->start());
         TfMain& main = *fixture->window;
         QVERIFY(main.isStandalone);
-        QCOMPARE(main.userID, QString("ADA"));
+        QCOMPARE(main.state.userID, QString("ADA"));
         QCOMPARE(main.PageControl->currentWidget(), main.tabWorkbook);
         QCOMPARE(main.windowTitle(), QString("The Syntavo"));
         QVERIFY(main.mnuConfigure->isVisible());
@@ -236,10 +236,11 @@ private Q_SLOTS:
         QCOMPARE(lessonOpen.count(), 0);
         main.showPage(main.tabReview);
         QVERIFY(main.btnReviewNext->isDefault() && !main.btnWorkbookOpen->isDefault());
-        QTest::keyClick(&main, Qt::Key_Enter);
         QTest::keyClick(&main, Qt::Key_Escape);
-        QCOMPARE(reviewNext.count(), 1);
         QCOMPARE(reviewCancel.count(), 1);
+        main.showPage(main.tabReview);
+        QTest::keyClick(&main, Qt::Key_Enter);
+        QCOMPARE(reviewNext.count(), 1);
         QCOMPARE(workbookOpen.count(), 1); // hidden pages' buttons answer neither key
     }
 
@@ -434,7 +435,7 @@ private Q_SLOTS:
         script.start();
         QVERIFY(fixture->start(programStartupWindows()));
         QVERIFY(script.finished());
-        QCOMPARE(fixture->window->userID, QString("ADA"));
+        QCOMPARE(fixture->window->state.userID, QString("ADA"));
         QVERIFY(!fixture->window->isAdmin);
         QVERIFY(fixture->window->mnuConfigure->isVisible()); // standalone
         QVERIFY(!fixture->window->mnuEditUsers->isVisible());
@@ -465,7 +466,7 @@ private Q_SLOTS:
         QVERIFY(fixture->start(programStartupWindows()));
         QVERIFY2(script.finished(), qPrintable(script.seen().join(",")));
         TfMain& main = *fixture->window;
-        QCOMPARE(main.userID, QString("TEACHER"));
+        QCOMPARE(main.state.userID, QString("TEACHER"));
         QVERIFY(main.isAdmin);
         QVERIFY(main.mnuConfigure->isVisible());
         QVERIFY(main.mnuEditUsers->isVisible());

@@ -12,12 +12,18 @@
 #include "config/ConfigureStandaloneWindow.h"
 #include "config/ConnectWindow.h"
 #include "config/SettingsStore.h"
+#include "lessons/AnswerChoices.h"
+#include "lessons/LessonPage.h"
+#include "lessons/QuestionPage.h"
+#include "platform/MessageBox.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdio>
 
 namespace {
@@ -45,6 +51,25 @@ bool install(const QString& programFolder, const QString& sourceRoot)
     return QProcess::execute(tool, {QStringLiteral("import"),
                                     sourceRoot + QStringLiteral("/content/SV/SV.yaml"),
                                     QStringLiteral("--standalone"), programFolder}) == 0;
+}
+
+// The lesson list, a review page and a question, with and without its correct response.
+void saveLessonPages(TfMain& main)
+{
+    platform::MessageRecorder quiet;
+    main.btnWorkbookOpen->click();
+    QTreeWidget* lessons = main.lessonPage->listLesson;
+    lessons->setCurrentItem(lessons->topLevelItem(0));
+    save(main, QStringLiteral("main-lessons"), false);
+    main.btnLessonOpen->click();
+    save(main, QStringLiteral("main-review"), false);
+    main.btnReviewNext->click();
+    main.questionPage->radioQA->setItemIndex(2);
+    save(main, QStringLiteral("main-question"), false);
+    main.questionPage->showResponse(main.questionPage->correctResponse());
+    save(main, QStringLiteral("main-question-response"), false);
+    main.questionPage->showResponse(QString());
+    main.btnQACancel->click();
 }
 
 } // namespace
@@ -75,8 +100,10 @@ int main(int argc, char* argv[])
     QObject::connect(&main, &TfMain::startupFinished, &app, [&](bool ready) {
         main.setWindowState(Qt::WindowNoState);
         main.resize(1024, 700);
-        if (ready)
+        if (ready) {
             save(main, QStringLiteral("main-workbooks"), false);
+            saveLessonPages(main);
+        }
         config::SettingsStore& store = main.regStore();
         TfConnect connect(
             dm, store, [](int) { return QStringList(); }, nullptr);

@@ -1,0 +1,88 @@
+// The task kinds that run on the main window's own pages: review pages and questions.
+// Each records its outcome through finishTask, or leaves for the lesson list on Cancel.
+
+#include "app/MainWindow.h"
+#include "lessons/QuestionPage.h"
+#include "lessons/ReviewPage.h"
+#include "platform/InputPause.h"
+#include "platform/MessageBox.h"
+
+namespace {
+constexpr int correctResponseMs = 2000;
+}
+
+void TfMain::ShowReview()
+{
+    // The text is in place before its narration starts.
+    const QString narration = reviewPage->ShowReview(database(), state);
+    m_sound.PlayAudio(narration);
+}
+
+void TfMain::btnReviewNextClick()
+{
+    m_sound.StopAudio();
+    finishTask(0, 1, 1, 0);
+}
+
+void TfMain::btnReviewCancelClick()
+{
+    m_sound.StopAudio();
+    showLessonPage();
+}
+
+void TfMain::ShowQuestion()
+{
+    questionPage->ShowQuestion(database(), state);
+}
+
+void TfMain::btnQANextClick()
+{
+    if (questionPage->chosenIndex() != questionPage->correctIndex()) {
+        questionPage->markWrongTry();
+        platform::showMessage(this, QStringLiteral("Incorrect Answer"),
+                              questionPage->errorResponse(), platform::MessageIcon::Warning);
+        return;
+    }
+    m_sound.PlayAudio(QStringLiteral("YES"));
+    // The response stays in view for a moment; the window repaints but takes no input.
+    questionPage->showResponse(questionPage->correctResponse());
+    repaint();
+    platform::pauseIgnoringInput(correctResponseMs);
+    questionPage->showResponse(QString());
+    finishTask(0, 1, questionPage->isFirstTry() ? 1 : 0, 0);
+}
+
+void TfMain::btnQACancelClick()
+{
+    m_sound.StopAudio();
+    showLessonPage();
+}
+
+// The diagram page and the memory windows come with their own subsystems; until a kind is
+// there, its entries are passed over with a notice and nothing is recorded for them.
+void TfMain::StartDiagramTask()
+{
+    showUnavailableTask(QStringLiteral("Sentence diagramming"));
+}
+
+void TfMain::ShowKeyForm()
+{
+    showUnavailableTask(QStringLiteral("Memory key"));
+}
+
+void TfMain::ShowGroupForm()
+{
+    showUnavailableTask(QStringLiteral("Memory group"));
+}
+
+void TfMain::showUnavailableTask(const QString& kind)
+{
+    platform::showMessage(
+        this, QStringLiteral("The Syntavo"),
+        QStringLiteral("%1 exercises are not available in this version of the program. The "
+                       "lesson will continue at this exercise when it is opened again.")
+            .arg(kind),
+        platform::MessageIcon::Information);
+    m_sound.StopAudio();
+    showLessonPage();
+}
