@@ -272,6 +272,24 @@ private Q_SLOTS:
         QCOMPARE(history(3), QString("1|started|-"));
     }
 
+    // A narration the sound system cannot play is reported; the page stays usable.
+    void aNarrationThatCannotBePlayedIsReported()
+    {
+        sounds.reset(); // the real player this time
+        QFile broken(fixture->programFolder.filePath("SV0001.WAV"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray(4000, 'x'));
+        broken.close();
+        QVERIFY(startOn("SQLite"));
+        openWorkbookAndFirstLesson();
+        QCOMPARE(page(), main().tabReview);
+        QTRY_COMPARE_WITH_TIMEOUT(messages->requests().size(), 1, 10000);
+        QCOMPARE(messages->requests().first().caption, QString("The Syntavo"));
+        QVERIFY(!messages->requests().first().text.isEmpty());
+        main().btnReviewNext->click();
+        QCOMPARE(page(), main().tabQA);
+    }
+
     // Lesson entries whose pages come later pass with a notice and record nothing.
     void aMemoryTaskIsPassedOverWithANotice()
     {
