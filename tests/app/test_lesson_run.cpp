@@ -310,6 +310,23 @@ private Q_SLOTS:
         QCOMPARE(history(1), QString("3|started|-"));
     }
 
+    // Open takes the lesson with the focus mark, which the keyboard can move off the selection.
+    void openTakesTheFocusedLesson()
+    {
+        QVERIFY(startOn("SQLite"));
+        main().btnWorkbookOpen->click();
+        lessons()->setCurrentItem(lessons()->topLevelItem(0));
+        const QModelIndex second = lessons()->model()->index(1, 0);
+        lessons()->selectionModel()->setCurrentIndex(second, QItemSelectionModel::NoUpdate);
+        QCOMPARE(main().lessonPage->selectedItem(), lessons()->topLevelItem(0));
+        main().btnLessonOpen->click();
+        QCOMPARE(page(), main().tabReview);
+        QCOMPARE(main().state.lessonID, 1);
+        QVERIFY(main().reviewPage->svReview->toPlainText().startsWith("Nouns"));
+        QCOMPARE(history(1), QString("1|started|-"));
+        QCOMPARE(history(3), QString("none"));
+    }
+
     // The widths the student gave the columns come back with the next workbook opened.
     void columnWidthsAreKept()
     {
