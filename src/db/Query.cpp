@@ -69,6 +69,14 @@ void Query::setParam(const QString& name, int value)
 {
     m_params[normalisedName(name).toLower()] = value;
 }
+void Query::setParam(const QString& name, double value)
+{
+    m_params[normalisedName(name).toLower()] = value;
+}
+void Query::setParam(const QString& name, bool value)
+{
+    m_params[normalisedName(name).toLower()] = value;
+}
 void Query::setParam(const QString& name, const QVariant& value)
 {
     m_params[normalisedName(name).toLower()] = value;

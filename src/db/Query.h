@@ -24,6 +24,9 @@ public:
 
     void setParam(const QString& name, const QString& value);
     void setParam(const QString& name, int value);
+    // Without these a double or a bool would quietly become an int.
+    void setParam(const QString& name, double value);
+    void setParam(const QString& name, bool value);
     void setParam(const QString& name, const QVariant& value);
     void clearParams() { m_params.clear(); }
 

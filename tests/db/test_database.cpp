@@ -101,6 +101,29 @@ private Q_SLOTS:
         QCOMPARE(count("SELECT count(*) myCount\nFROM   users\nWHERE  is_admin is true"), 1);
     }
 
+    // A fraction or a flag given as a parameter arrives as it was given, not as an integer.
+    void parametersKeepTheirType()
+    {
+        addWorkbook("SV", true);
+        addWorkbook("ASV", false);
+        Query insert(database());
+        insert.setSql("INSERT INTO UserScores (user_id, workbook_id, lesson_id, task_id, "
+                      "problem_id, pts_possible, pts_running, error_count, score)\n"
+                      "VALUES ('ADA', 'SV', 1, 1, 0, 0, 0, 0, :score)");
+        insert.setParam("score", 0.75);
+        QCOMPARE(insert.execSql(), 1);
+        Query query(database());
+        query.setSql("SELECT score FROM UserScores WHERE user_id = 'ADA'");
+        query.open();
+        QCOMPARE(query.fieldAsFloat("score"), 0.75);
+
+        Query valid(database());
+        valid.setSql("SELECT count(*) myCount FROM workbook WHERE valid_workbook = :valid");
+        valid.setParam("valid", false);
+        valid.open();
+        QCOMPARE(valid.fieldAsInteger("myCount"), 1);
+    }
+
     void tableNamesInAnyCase_data()
     {
         QTest::addColumn<QString>("name");
