@@ -11,6 +11,9 @@ namespace assets {
 inline const QString splashPicture = QStringLiteral(":/assets/splash.svg");
 // 360 x 140: the picture at the top of the about window.
 inline const QString aboutPicture = QStringLiteral(":/assets/about.svg");
+// 254.3 x 190.0 mm and 39.7 x 52.7 mm: the certificate's border and emblem, stretched.
+inline const QString certificateBorderPicture = QStringLiteral(":/assets/certificate-border.svg");
+inline const QString certificateEmblemPicture = QStringLiteral(":/assets/certificate-emblem.svg");
 // Square: the application's icon.
 inline const QString iconPicture = QStringLiteral(":/assets/syntavo.svg");
 
