@@ -1,0 +1,316 @@
+#include "diagram/DiagramPage.h"
+
+#include "diagram/DiagramProblem.h"
+#include "diagram/MarkMessage.h"
+#include "diagram/PartColor.h"
+#include "diagram/SVSentence.h"
+#include "diagram/ToolPanel.h"
+#include "lessons/Progress.h"
+#include "platform/MessageBox.h"
+
+#include <QEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using namespace diagram;
+
+namespace {
+constexpr int panelHeight = 175;
+constexpr int toolPitch = 120; // from one tool's left edge to the next one's
+constexpr int rowPitch = 32;   // from one row's top to the next one's
+constexpr int toolsPerRow = 5;
+constexpr int firstRowTop = 15;
+constexpr int leastLeft = 18;
+constexpr int sentencePadding = 24;
+} // namespace
+
+TButtonItem::~TButtonItem()
+{
+    delete Panel;
+}
+
+TDiagramPage::TDiagramPage(Host host, QWidget* parent) : QWidget(parent), m_host(std::move(host))
+{
+    setObjectName(QStringLiteral("diagramPage"));
+
+    // The sentence stands on white, a little way in from the page's edges.
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("diagramSheet"));
+    sheet->setAutoFillBackground(true);
+    QPalette white = sheet->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    sheet->setPalette(white);
+    diagramSentence = new TSVSentence(sheet);
+    diagramSentence->layout().Margin = 0;
+    diagramSentence->layout().BorderPenStyle = Qt::NoPen;
+    diagramSentence->layout().BackgroundColor = makeColor(255, 255, 255);
+    QFont sentenceFont(QStringLiteral("Arial"));
+    sentenceFont.setPointSize(16);
+    diagramSentence->SetFont(sentenceFont);
+    diagramSentence->OnWordClick = [this](TSVSentence& sentence, TSVWord& word) {
+        guarded([&] { WordMarked(sentence, word); });
+    };
+    auto* sheetLayout = new QVBoxLayout(sheet);
+    sheetLayout->setContentsMargins(sentencePadding, sentencePadding, sentencePadding, 0);
+    sheetLayout->addWidget(diagramSentence);
+
+    panelDiagram = new QWidget;
+    panelDiagram->setObjectName(QStringLiteral("panelDiagram"));
+    panelDiagram->setAccessibleName(QStringLiteral("Tools"));
+    panelDiagram->setFixedHeight(panelHeight);
+    panelDiagram->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(sheet, 1);
+    layout->addWidget(panelDiagram);
+}
+
+TDiagramPage::~TDiagramPage()
+{
+    // The panels go before the panel that holds them.
+    ClearTools();
+}
+
+void TDiagramPage::setButtons(QPushButton* help, QPushButton* next)
+{
+    m_help = help;
+    m_next = next;
+}
+
+void TDiagramPage::guarded(const std::function<void()>& handler)
+{
+    if (m_host.runHandler)
+        m_host.runHandler(handler);
+    else
+        handler();
+}
+
+bool TDiagramPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == panelDiagram && event->type() == QEvent::Resize)
+        panelDiagramResize();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TDiagramPage::StartDiagramTask(db::Database& database, TLessonState& state, int& diagramTag)
+{
+    m_database = &database;
+    m_state = &state;
+    if (diagramTag == 0) {
+        // The mechanics workbook has an introduction of its own.
+        const bool punctuation = state.workbookPrefix == QLatin1String("DORA1");
+        if (m_host.PlayAudio)
+            m_host.PlayAudio(punctuation ? QStringLiteral("DiagramPunc")
+                                         : QStringLiteral("Diagram"));
+        diagramTag = 1;
+    }
+    const TDiagramProblem problem = readDiagramProblem(database, state);
+    problemType = problem.problemType;
+    // A student who left the problem half done gets back the penalties counted so far.
+    problemErrors = readProblemErrors(database, state);
+
+    problemPoints = 0;
+    diagramSentence->Clear();
+    ClearTools();
+    if (m_help)
+        m_help->setEnabled(true);
+    answersRevealed = false;
+
+    problemPoints =
+        AddSentencePhrase(problem.phrase, problemType, diagramSentence->layout(), *this);
+    std::stable_sort(toolList.begin(), toolList.end(), [](const auto& a, const auto& b) {
+        return StrToSpeechPart(a->Code) < StrToSpeechPart(b->Code);
+    });
+    panelDiagramResize();
+    if (m_next)
+        m_next->setFocus();
+}
+
+QStringList TDiagramPage::ToolCodes() const
+{
+    QStringList codes;
+    for (const auto& tool : toolList)
+        codes << tool->Code;
+    return codes;
+}
+
+void TDiagramPage::MakeTool(const QString& code)
+{
+    auto* panel = new TToolPanel(panelDiagram);
+    panel->hide();
+    const TSpeechPart value = StrToSpeechPart(code);
+    const TColor color = mechanics() ? GetPartColor(TPunctuationSet(value), false)
+                                     : GetPartColor(TSpeechPartSet(value), true);
+    panel->setColor(color);
+    panel->setCaption(toolCaption(code));
+    // A code that matches no member makes a blank tool; it still needs a name to be found by.
+    if (panel->caption().isEmpty())
+        panel->setAccessibleName(code.trimmed().isEmpty() ? QStringLiteral("Blank tool") : code);
+    panel->setObjectName(QStringLiteral("tool") + code);
+    connect(panel, &TToolPanel::clicked, this,
+            [this, panel] { guarded([&] { ToolClick(panel); }); });
+    toolList.push_back(std::make_unique<TButtonItem>(code, panel));
+}
+
+void TDiagramPage::ClearTools()
+{
+    toolList.clear();
+}
+
+void TDiagramPage::panelDiagramResize()
+{
+    for (const auto& tool : toolList)
+        tool->Panel->hide();
+    const int width = panelDiagram->width();
+    const int columns = std::min(int(toolList.size()), toolsPerRow);
+    const int x0 = std::max((width - toolPitch * columns) / 2, leastLeft);
+    int x = x0;
+    int y = firstRowTop;
+    int column = 0;
+    for (const auto& tool : toolList) {
+        tool->Panel->move(x, y);
+        tool->Panel->show();
+        ++column;
+        x += toolPitch;
+        if (x > width - 131 || column == toolsPerRow) {
+            y += rowPitch;
+            x = x0;
+            column = 0;
+        }
+    }
+}
+
+void TDiagramPage::ToolClick(QWidget* sender)
+{
+    for (const auto& tool : toolList) {
+        if (tool->Pressed) {
+            tool->Panel->setLowered(false);
+            tool->Pressed = false;
+        }
+    }
+    for (const auto& tool : toolList) {
+        if (tool->Panel == sender) {
+            tool->Panel->setLowered(true);
+            tool->Pressed = true;
+            break;
+        }
+    }
+}
+
+bool TDiagramPage::sentenceComplete() const
+{
+    for (int i = 0; i < diagramSentence->GetWordCount(); ++i) {
+        const TSVWord* word = diagramSentence->GetWord(i);
+        if (!(mechanics() ? word->MarksComplete() : word->PartsComplete()))
+            return false;
+    }
+    return true;
+}
+
+void TDiagramPage::WordMarked(TSVSentence& /*sentence*/, TSVWord& word)
+{
+    const auto pressed = std::find_if(toolList.cbegin(), toolList.cend(),
+                                      [](const auto& tool) { return tool->Pressed; });
+    if (pressed != toolList.cend()) {
+        const TSpeechPart value = StrToSpeechPart((*pressed)->Code);
+        bool refused = false;
+        try {
+            // A code of the other kind marks with the empty set, which no word refuses.
+            if (mechanics())
+                word.MarkPunctuation(TPunctuationSet(value));
+            else
+                word.MarkParts(TSpeechPartSet(value));
+        } catch (const EInvalidMark&) {
+            refused = true;
+        }
+        if (refused) {
+            warn(refusedMarkMessage(value));
+            ++problemErrors;
+            recordPenalty();
+        }
+    }
+    if (sentenceComplete() && m_host.PlayAudio)
+        m_host.PlayAudio(QStringLiteral("YES"));
+}
+
+void TDiagramPage::btnDiagramHelpClick()
+{
+    const auto answer = platform::showMessage(
+        this, QStringLiteral("Reveal Answers"),
+        QStringLiteral("This button will identify unmarked words in\rthis sentence but it will "
+                       "lower your score.\r\rReveal answers?"),
+        platform::MessageIcon::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    // Each revealed mark costs a penalty point.
+    for (int i = 0; i < diagramSentence->GetWordCount(); ++i) {
+        TSVWord& word = *diagramSentence->GetWord(i);
+        if (mechanics()) {
+            for (TSpeechPart value : word.ExpectedMarks() - word.MarkedMarks()) {
+                ++problemErrors;
+                word.MarkPunctuation(TPunctuationSet(value));
+            }
+        } else {
+            for (TSpeechPart value : word.ExpectedParts() - word.MarkedParts()) {
+                ++problemErrors;
+                word.MarkParts(TSpeechPartSet(value));
+            }
+        }
+    }
+    answersRevealed = true;
+    if (m_help)
+        m_help->setEnabled(false);
+    // The stored problem is the next one: a lesson resumed later does not return here.
+    if (!recordScore(m_state->currentTask.problemID + 1, problemPoints,
+                     problemPoints - problemErrors, -999))
+        warn(QStringLiteral("An error occurred while attempting to update the lesson history."),
+             QStringLiteral("Database Error"));
+}
+
+void TDiagramPage::btnDiagramNextClick()
+{
+    if (sentenceComplete()) {
+        if (answersRevealed) {
+            if (m_host.nextTask)
+                m_host.nextTask();
+        } else if (m_host.finishTask) {
+            m_host.finishTask(0, problemPoints, problemPoints - problemErrors, -999);
+        }
+        return;
+    }
+    ++problemErrors;
+    warn(QStringLiteral("Not all parts of the sentence have been identified.\nYou will lose one "
+                        "point for attempting to continue without completing the sentence "
+                        "diagramming."));
+    recordPenalty();
+}
+
+void TDiagramPage::btnDiagramCancelClick()
+{
+    if (m_host.StopAudio)
+        m_host.StopAudio();
+    if (m_host.showLessonPage)
+        m_host.showLessonPage();
+}
+
+void TDiagramPage::recordPenalty()
+{
+    // Penalties beyond the points still lower the earned points when the problem is recorded.
+    if (problemErrors <= problemPoints)
+        recordScore(0, 0, 0, 1);
+}
+
+bool TDiagramPage::recordScore(int problemID, int possible, int earned, int errors)
+{
+    if (!m_database || !m_state)
+        return false;
+    return TProgress(*m_database, *m_state).UpdateUserScore(problemID, possible, earned, errors);
+}
+
+void TDiagramPage::warn(const QString& text, const QString& caption)
+{
+    platform::showMessage(this, caption, text, platform::MessageIcon::Warning);
+}

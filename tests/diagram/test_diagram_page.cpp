@@ -1,0 +1,465 @@
+// The diagram page driven as a student drives it: tools clicked, words clicked, Help and
+// Next pressed, with a real database behind it; what the student sees and hears, and what
+// the score row holds after each step.
+
+#include "diagram/DiagramPage.h"
+#include "diagram/MarkMessage.h"
+#include "diagram/SVSentence.h"
+#include "diagram/ToolPanel.h"
+#include "lessons/LessonFixture.h"
+#include "lessons/Progress.h"
+#include "platform/MessageBox.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace diagram;
+
+namespace {
+constexpr int lessonID = 1;
+constexpr int taskID = 8;
+} // namespace
+
+class TestDiagramPage : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<LessonFixture> fixture;
+    std::unique_ptr<platform::MessageRecorder> messages;
+    std::unique_ptr<TDiagramPage> page;
+    std::unique_ptr<QPushButton> help, next;
+    TLessonState state;
+    int diagramTag = 0;
+    QStringList sounds;
+    QStringList calls;
+
+    db::Database& database() { return fixture->database(); }
+
+    void addSentence(const QString& prefix, int problemID, const QString& phrase, int type)
+    {
+        db::Query query(database());
+        query.setSql(QString("INSERT INTO %1Diagram (lesson_id, task_id, problem_id, phrase, "
+                             "problem_type) VALUES (:l, :t, :p, :phrase, :type)")
+                         .arg(prefix));
+        query.setParam("l", lessonID);
+        query.setParam("t", taskID);
+        query.setParam("p", problemID);
+        query.setParam("phrase", phrase);
+        query.setParam("type", type);
+        query.execSql();
+    }
+
+    // Starts a problem as the runner does: rows written, then the page set up.
+    void start(int problemID)
+    {
+        state.currentTask = TLesson(taskID, problemID, ttDiagram);
+        TProgress progress(database(), state);
+        QVERIFY(progress.UpdateUserHistory());
+        QVERIFY(progress.UpdateUserScore(0, 0, 0, 0));
+        page->StartDiagramTask(database(), state, diagramTag);
+        page->grab(); // painted once, as the student sees it before clicking
+    }
+    void start(const QString& phrase, int type)
+    {
+        addSentence("SV", 1, phrase, type);
+        start(1);
+    }
+
+    // The score row of the task: problem|possible|running|errors.
+    QString stored()
+    {
+        return fixture->score("ADA", state.workbookPrefix, lessonID, taskID).counters;
+    }
+
+    QStringList captions() const
+    {
+        QStringList result;
+        for (const auto& tool : page->toolList)
+            result << tool->Panel->caption();
+        return result;
+    }
+    TToolPanel* tool(const QString& caption)
+    {
+        for (const auto& item : page->toolList)
+            if (item->Panel->caption() == caption)
+                return item->Panel;
+        return nullptr;
+    }
+    void choose(const QString& caption)
+    {
+        TToolPanel* panel = tool(caption);
+        QVERIFY2(panel, qPrintable(caption));
+        QTest::mouseClick(panel, Qt::LeftButton);
+    }
+    TSVWord& word(int index) { return *page->diagramSentence->GetWord(index); }
+    void clickWord(int index)
+    {
+        QTest::mouseClick(page->diagramSentence, Qt::LeftButton, {},
+                          word(index).BoundsRect().center());
+        page->grab();
+    }
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const auto& request : messages->requests())
+            texts << request.caption + ": " + request.text;
+        return texts;
+    }
+    QStringList shownWords()
+    {
+        QStringList texts;
+        for (int i = 0; i < page->diagramSentence->GetWordCount(); ++i)
+            texts << word(i).WordText();
+        return texts;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture = std::make_unique<LessonFixture>(db::Engine::Sqlite);
+        QVERIFY(fixture->start("diagram_page"));
+        fixture->addWorkbookTables("SV");
+        fixture->addWorkbookTables("DORA1");
+        state = TLessonState();
+        state.userID = "ADA";
+        state.workbookPrefix = "SV";
+        state.lessonID = lessonID;
+        diagramTag = 0;
+        sounds.clear();
+        calls.clear();
+        messages = std::make_unique<platform::MessageRecorder>();
+
+        TDiagramPage::Host host;
+        host.PlayAudio = [this](const QString& name) { sounds << name; };
+        host.StopAudio = [this] { calls << "stop audio"; };
+        host.finishTask = [this](int problemID, int possible, int earned, int errors) {
+            calls << QString("finish %1 %2 %3 %4")
+                         .arg(problemID)
+                         .arg(possible)
+                         .arg(earned)
+                         .arg(errors);
+            TProgress(database(), state).UpdateUserScore(problemID, possible, earned, errors);
+        };
+        host.nextTask = [this] { calls << "next task"; };
+        host.showLessonPage = [this] { calls << "lesson page"; };
+        page = std::make_unique<TDiagramPage>(host);
+        help = std::make_unique<QPushButton>("&Help");
+        next = std::make_unique<QPushButton>("&Next");
+        page->setButtons(help.get(), next.get());
+        page->resize(700, 420);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    }
+    void cleanup()
+    {
+        page.reset();
+        messages.reset();
+        fixture.reset();
+    }
+
+    // Three words worth four points, marked right one tool at a time, then Next.
+    void aDiagramSentenceFromStartToNext()
+    {
+        start("Birds|PS_NOUN\nsing|PS_ADVERB\nhappy|PS_ADJECTIVE,PS_SIMPLE_SUBJECT", 0);
+        QCOMPARE(page->problemPoints, 4);
+        QCOMPARE(page->problemErrors, 0);
+        QCOMPARE(captions(), QStringList({"Noun", "Simple Subject", "Adjective", "Adverb"}));
+        QList<QPoint> places;
+        for (const auto& item : page->toolList) {
+            places << item->Panel->pos();
+            QVERIFY(item->Panel->isVisible() && !item->Pressed && !item->Panel->isLowered());
+        }
+        QCOMPARE(places, QList<QPoint>({{110, 15}, {230, 15}, {350, 15}, {470, 15}}));
+        QCOMPARE(tool("Noun")->color(), QColor(255, 0, 0));
+        QCOMPARE(tool("Simple Subject")->color(), QColor(255, 0, 0)); // a label part's own colour
+        QCOMPARE(sounds, QStringList({"Diagram"}));
+        QVERIFY(help->isEnabled());
+
+        choose("Noun");
+        clickWord(0);
+        choose("Adverb");
+        clickWord(1);
+        choose("Adjective");
+        clickWord(2);
+        QVERIFY(!page->sentenceComplete());
+        QCOMPARE(sounds, QStringList({"Diagram"}));
+        choose("Simple Subject");
+        clickWord(2);
+        QCOMPARE(word(2).MarkedParts(), (TSpeechPartSet{PS_ADJECTIVE, PS_SIMPLE_SUBJECT}));
+        QVERIFY(page->sentenceComplete());
+        QCOMPARE(sounds, QStringList({"Diagram", "YES"}));
+        QCOMPARE(messageTexts(), QStringList());
+        QCOMPARE(stored(), QString("1|0|0|0"));
+
+        page->btnDiagramNextClick();
+        QCOMPARE(calls, QStringList({"finish 0 4 4 -999"}));
+        QCOMPARE(stored(), QString("1|4|4|0"));
+    }
+
+    void aRefusedMechanicsMark()
+    {
+        start("Paris,|PUNC_CAPITALIZATION,PUNC_COMMA\nis|\nlovely.|PUNC_PERIOD", mechanicsProblem);
+        QCOMPARE(page->problemPoints, 3);
+        QCOMPARE(captions(), QStringList({"Capitalize", "Comma", "Period"}));
+        QCOMPARE(shownWords(), QStringList({"paris", "is", "lovely"}));
+
+        choose("Period");
+        clickWord(0);
+        QCOMPARE(messages->requests().size(), 1);
+        const platform::MessageRequest& box = messages->requests().first();
+        QCOMPARE(box.caption, QString("Diagramming Error"));
+        QCOMPARE(box.text, QString("The selected word is not identified with a period."));
+        QCOMPARE(box.icon, platform::MessageIcon::Warning);
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(page->problemErrors, 1);
+        QCOMPARE(stored(), QString("1|0|0|1"));
+        QVERIFY(word(0).MarkedMarks().isEmpty());
+
+        choose("Capitalize");
+        clickWord(0);
+        QCOMPARE(shownWords(), QStringList({"Paris", "is", "lovely"}));
+        choose("Period");
+        clickWord(2);
+        QCOMPARE(shownWords(), QStringList({"Paris", "is", "lovely."}));
+        QCOMPARE(messages->requests().size(), 1);
+    }
+
+    // Penalties are stored only while they do not exceed the points; all lower the score.
+    void nextOnAnIncompleteSentence()
+    {
+        start("The|PS_DETERMINER\ndog|PS_NOUN", 0);
+        QCOMPARE(page->problemPoints, 2);
+        for (int i = 0; i < 3; ++i)
+            page->btnDiagramNextClick();
+        const QString text = "Diagramming Error: Not all parts of the sentence have been "
+                             "identified.\nYou will lose one point for attempting to continue "
+                             "without completing the sentence diagramming.";
+        QCOMPARE(messageTexts(), QStringList({text, text, text}));
+        QCOMPARE(page->problemErrors, 3);
+        QCOMPARE(stored(), QString("1|0|0|2"));
+        QVERIFY(calls.isEmpty());
+
+        choose("Determiner");
+        clickWord(0);
+        choose("Noun");
+        clickWord(1);
+        page->btnDiagramNextClick();
+        QCOMPARE(calls, QStringList({"finish 0 2 -1 -999"}));
+        QCOMPARE(stored(), QString("1|2|-1|0"));
+    }
+
+    void helpRevealsTheRestAtAPrice()
+    {
+        start("The|PS_DETERMINER\nbig|PS_ADJECTIVE\ndog|PS_NOUN,PS_SIMPLE_SUBJECT\n"
+              "barked|PS_SIMPLE_PREDICATE",
+              0);
+        QCOMPARE(page->problemPoints, 5);
+        choose("Determiner");
+        clickWord(0);
+        choose("Adjective");
+        clickWord(1);
+        choose("Noun");
+        clickWord(2);
+        clickWord(3); // refused: one penalty
+        QCOMPARE(messageTexts(), QStringList({"Diagramming Error: The selected word is not "
+                                              "identified with a noun."}));
+        QCOMPARE(page->problemErrors, 1);
+        messages->clear();
+
+        messages->setAnswer([](const platform::MessageRequest&) { return QMessageBox::Yes; });
+        page->btnDiagramHelpClick();
+        QCOMPARE(messages->requests().size(), 1);
+        const platform::MessageRequest& question = messages->requests().first();
+        QCOMPARE(question.caption, QString("Reveal Answers"));
+        QCOMPARE(question.text, QString("This button will identify unmarked words in\rthis "
+                                        "sentence but it will lower your score.\r\rReveal "
+                                        "answers?"));
+        QCOMPARE(question.icon, platform::MessageIcon::Question);
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.defaultButton, QMessageBox::No);
+
+        QCOMPARE(page->problemErrors, 3);
+        QVERIFY(page->sentenceComplete());
+        QVERIFY(page->answersRevealed);
+        QVERIFY(!help->isEnabled());
+        QCOMPARE(stored(), QString("2|5|2|0"));
+        QCOMPARE(sounds.count("YES"), 0);
+
+        page->btnDiagramNextClick();
+        QCOMPARE(calls, QStringList({"next task"}));
+        QCOMPARE(stored(), QString("2|5|2|0"));
+    }
+
+    void noToHelpChangesNothing()
+    {
+        start("The|PS_DETERMINER\ndog|PS_NOUN", 0);
+        choose("Noun");
+        clickWord(1);
+        page->btnDiagramHelpClick(); // the recorder answers with the default button, No
+        QCOMPARE(messages->requests().size(), 1);
+        QCOMPARE(page->problemErrors, 0);
+        QVERIFY(word(0).MarkedParts().isEmpty());
+        QVERIFY(!page->answersRevealed);
+        QVERIFY(help->isEnabled());
+        QCOMPARE(stored(), QString("1|0|0|0"));
+    }
+
+    void aClickWithoutAToolMarksNothing()
+    {
+        start("The|PS_DETERMINER\ndog|PS_NOUN", 0);
+        clickWord(0);
+        QVERIFY(word(0).MarkedParts().isEmpty());
+        QCOMPARE(page->problemErrors, 0);
+        QCOMPARE(messageTexts(), QStringList());
+        QCOMPARE(stored(), QString("1|0|0|0"));
+        QCOMPARE(sounds, QStringList({"Diagram"}));
+
+        // On a complete sentence every click on a word says so, tool or not.
+        addSentence("SV", 2, "Hello", 0);
+        start(2);
+        clickWord(0);
+        QCOMPARE(sounds, QStringList({"Diagram", "YES"}));
+    }
+
+    void toolsTakeTurnsBeingSelected()
+    {
+        start("The|PS_DETERMINER\ndog|PS_NOUN", 0);
+        choose("Noun");
+        choose("Determiner");
+        choose("Determiner");
+        QList<bool> pressed, lowered;
+        for (const auto& item : page->toolList) {
+            pressed << item->Pressed;
+            lowered << item->Panel->isLowered();
+        }
+        QCOMPARE(pressed, QList<bool>({true, false}));
+        QCOMPARE(lowered, QList<bool>({true, false}));
+
+        // A new problem starts with no tool selected.
+        addSentence("SV", 2, "The|PS_DETERMINER", 0);
+        start(2);
+        QVERIFY(!page->toolList.front()->Pressed);
+        QVERIFY(!page->toolList.front()->Panel->isLowered());
+    }
+
+    void sevenToolsStandInTwoRows()
+    {
+        start("a|PS_ADVERB,PS_NOUN,PS_DETERMINER\nb|PS_PRONOUN,PS_SIMPLE_SUBJECT\n"
+              "c|PS_ADJECTIVE,PS_CONJUNCTION",
+              0);
+        QCOMPARE(page->panelDiagram->width(), 700);
+        QCOMPARE(captions(), QStringList({"Determiner", "Noun", "Pronoun", "Simple Subject",
+                                          "Adjective", "Conjunction", "Adverb"}));
+        QList<QPoint> places;
+        for (const auto& item : page->toolList)
+            places << item->Panel->pos();
+        QCOMPARE(places,
+                 QList<QPoint>(
+                     {{50, 15}, {170, 15}, {290, 15}, {410, 15}, {530, 15}, {50, 47}, {170, 47}}));
+        // A narrow window centres fewer tools per row, never closer than 18 to the edge.
+        page->resize(300, 420);
+        places.clear();
+        for (int i = 0; i < 3; ++i)
+            places << page->toolList[size_t(i)]->Panel->pos();
+        QCOMPARE(places, QList<QPoint>({{18, 15}, {138, 15}, {18, 47}}));
+    }
+
+    void toolCaptionsAndColours()
+    {
+        start("well-known|PUNC_HYPHEN_NO_SPACE,PUNC_BOGUS\ndog|PS_NOUN\ncat|PUNC_UNDERLINE",
+              mechanicsProblem);
+        // Sorted by value: a code that matches nothing (0) and a part of speech (4) come first.
+        QCOMPARE(captions(), QStringList({"", "Noun", "Underline", "Hyphen (no space)"}));
+        QCOMPARE(tool("Hyphen (no space)")->color(), QColor(62, 255, 62));
+        QCOMPARE(tool("Underline")->color(), QColor(128, 128, 255));
+        // A part of speech in a mechanics problem has a caption but no colour.
+        QCOMPARE(tool("Noun")->color(), page->palette().color(QPalette::Button));
+        QCOMPARE(tool("")->color(), page->palette().color(QPalette::Button));
+
+        choose("Underline");
+        clickWord(0);
+        QCOMPARE(messageTexts(), QStringList({"Diagramming Error: The selected word is not "
+                                              "identified with an underline."}));
+        choose("Noun"); // marks with the empty set, which no word refuses
+        clickWord(0);
+        QCOMPARE(messages->requests().size(), 1);
+        QCOMPARE(page->problemErrors, 1);
+        QCOMPARE(shownWords(), QStringList({"wellknown", "dog", "cat"}));
+    }
+
+    void introductionOncePerVisitOfTheLessonPage()
+    {
+        state.workbookPrefix = "DORA1";
+        addSentence("DORA1", 1, "Paris|PUNC_CAPITALIZATION", mechanicsProblem);
+        addSentence("DORA1", 2, "Rome|PUNC_CAPITALIZATION", mechanicsProblem);
+        start(1);
+        start(2);
+        QCOMPARE(sounds, QStringList({"DiagramPunc"}));
+        QCOMPARE(diagramTag, 1);
+        diagramTag = 0; // the lesson page was shown
+        state.workbookPrefix = "SV";
+        addSentence("SV", 1, "Rome|PUNC_CAPITALIZATION", mechanicsProblem);
+        start(1);
+        QCOMPARE(sounds, QStringList({"DiagramPunc", "Diagram"}));
+        state.workbookPrefix = "dora1"; // the prefix is compared exactly
+        diagramTag = 0;
+        start(1);
+        QCOMPARE(sounds.last(), QString("Diagram"));
+    }
+
+    void penaltiesComeBackWhenTheProblemIsResumed()
+    {
+        addSentence("SV", 1, "The|PS_DETERMINER", 0);
+        state.currentTask = TLesson(taskID, 1, ttDiagram);
+        QVERIFY(TProgress(database(), state).UpdateUserScore(0, 0, 0, 1));
+        start(1);
+        QCOMPARE(page->problemErrors, 1);
+        page->btnDiagramNextClick(); // 2 > 1 point: counted, not stored
+        QCOMPARE(stored(), QString("1|0|0|1"));
+    }
+
+    void aMissingProblemIsWorthNothing()
+    {
+        start(5);
+        QCOMPARE(page->diagramSentence->GetWordCount(), 0);
+        QVERIFY(page->toolList.empty());
+        QCOMPARE(page->problemPoints, 0);
+        page->btnDiagramNextClick();
+        QCOMPARE(calls, QStringList({"finish 0 0 0 -999"}));
+    }
+
+    void cancelStopsTheSoundAndLeaves()
+    {
+        start("The|PS_DETERMINER", 0);
+        page->btnDiagramCancelClick();
+        QCOMPARE(calls, QStringList({"stop audio", "lesson page"}));
+        QCOMPARE(stored(), QString("1|0|0|0"));
+    }
+
+    void refusedMarkMessages_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+        const QString with = "The selected word is not identified with ";
+        QTest::newRow("noun") << 4 << with + "a noun.";
+        QTest::newRow("simple subject") << 6 << with + "a simple subject.";
+        QTest::newRow("adjective") << 10 << with + "an adjective.";
+        QTest::newRow("prepositional phrase") << 15 << with + "a prepositional phrase.";
+        QTest::newRow("intransitive verb") << 33 << with + "an intransitive verb.";
+        QTest::newRow("comma") << 161 << with + "a comma.";
+        QTest::newRow("exclamation") << 165 << with + "an exclamation.";
+        QTest::newRow("substitute")
+            << 171 << "The selected word is not identified as a substitute.";
+        QTest::newRow("hyphen without space") << 173 << with + "a hyphen without spaces.";
+    }
+    void refusedMarkMessages()
+    {
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        QCOMPARE(refusedMarkMessage(TSpeechPart(value)), text);
+    }
+};
+
+QTEST_MAIN(TestDiagramPage)
+
+#include "test_diagram_page.moc"

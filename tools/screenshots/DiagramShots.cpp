@@ -1,0 +1,110 @@
+#include "DiagramShots.h"
+
+#include "app/DataModule.h"
+#include "app/MainWindow.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "diagram/DiagramPage.h"
+#include "diagram/SVSentence.h"
+#include "diagram/ToolPanel.h"
+#include "lessons/LessonPage.h"
+#include "platform/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <cstdio>
+
+namespace {
+
+void save(TfMain& main, const QString& folder, const QString& name)
+{
+    QCoreApplication::processEvents();
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+    const bool saved = main.grab().save(file);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
+}
+
+// Opens demo lesson 2 where the student left off at the task's problem.
+void openAt(TfMain& main, int taskID, int problemID)
+{
+    db::Database& database = *main.dataModule().database();
+    const QStringList statements = {
+        QStringLiteral("DELETE FROM UserHistory WHERE user_id = 'ADA' AND lesson_id = 2"),
+        QStringLiteral("DELETE FROM UserScores WHERE user_id = 'ADA' AND lesson_id = 2"),
+        QStringLiteral("INSERT INTO UserHistory (user_id, workbook_id, lesson_id, "
+                       "current_task_id, date_started) VALUES ('ADA', 'SV', 2, :task, :now)"),
+        QStringLiteral("INSERT INTO UserScores (user_id, workbook_id, lesson_id, task_id, "
+                       "problem_id, pts_possible, pts_running, error_count, score) VALUES "
+                       "('ADA', 'SV', 2, :task, :problem, 0, 0, 0, 0)"),
+    };
+    for (const QString& statement : statements) {
+        db::Query query(database);
+        query.setSql(statement);
+        if (statement.contains(QLatin1String(":task")))
+            query.setParam(QStringLiteral("task"), taskID);
+        if (statement.contains(QLatin1String(":now")))
+            query.setParam(QStringLiteral("now"), QDateTime::currentDateTime());
+        if (statement.contains(QLatin1String(":problem")))
+            query.setParam(QStringLiteral("problem"), problemID);
+        query.execSql();
+    }
+    QTreeWidget* lessons = main.lessonPage->listLesson;
+    for (int i = 0; i < lessons->topLevelItemCount(); ++i) {
+        if (TLessonPage::rowOf(lessons->topLevelItem(i)).lessonID == 2)
+            lessons->setCurrentItem(lessons->topLevelItem(i));
+    }
+    main.btnLessonOpen->click();
+}
+
+// Marks a word with a tool the way a click on the tool and then on the word does.
+void mark(TDiagramPage& page, const QString& caption, int word)
+{
+    for (const auto& tool : page.toolList) {
+        if (tool->Panel->caption() == caption)
+            page.ToolClick(tool->Panel);
+    }
+    page.WordMarked(*page.diagramSentence, *page.diagramSentence->GetWord(word));
+}
+
+void reveal(TDiagramPage& page, platform::MessageRecorder& messages)
+{
+    messages.setAnswer([](const platform::MessageRequest&) { return QMessageBox::Yes; });
+    page.btnDiagramHelpClick();
+    messages.setAnswer({});
+}
+
+} // namespace
+
+void saveDiagramPages(TfMain& main, const QString& folder)
+{
+    platform::MessageRecorder messages;
+    TDiagramPage& page = *main.diagramPage;
+
+    // "The children will soon be sleeping in their tents.": seven tools in two rows.
+    openAt(main, 17, 6);
+    save(main, folder, QStringLiteral("diagram-unmarked"));
+    mark(page, QStringLiteral("Determiner"), 0);
+    mark(page, QStringLiteral("Noun"), 1);
+    mark(page, QStringLiteral("Simple Subject"), 1);
+    mark(page, QStringLiteral("Helping Verb"), 2);
+    mark(page, QStringLiteral("Adverb"), 3);
+    save(main, folder, QStringLiteral("diagram-partly"));
+    reveal(page, messages);
+    save(main, folder, QStringLiteral("diagram-complete"));
+    main.btnDiagramCancel->click();
+
+    // "My sister was born on May 4, 2015, in Dallas, Texas.": capitals and commas hidden.
+    openAt(main, 18, 4);
+    save(main, folder, QStringLiteral("mechanics-unmarked"));
+    mark(page, QStringLiteral("Capitalize"), 0);
+    mark(page, QStringLiteral("Capitalize"), 5);
+    mark(page, QStringLiteral("Comma"), 6);
+    mark(page, QStringLiteral("Comma"), 7);
+    save(main, folder, QStringLiteral("mechanics-partly"));
+    reveal(page, messages);
+    save(main, folder, QStringLiteral("mechanics-complete"));
+    main.btnDiagramCancel->click();
+}
