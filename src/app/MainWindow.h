@@ -12,9 +12,11 @@
 
 class QAction;
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QStackedWidget;
 class TfDM;
+class TDiagramPage;
 namespace db {
 class Database;
 }
@@ -75,6 +77,7 @@ public:
     TLessonPage* lessonPage = nullptr;
     TReviewPage* reviewPage = nullptr;
     TQuestionPage* questionPage = nullptr;
+    TDiagramPage* diagramPage = nullptr;
     QWidget *tabBlank, *tabWorkbook, *tabLesson, *tabReview, *tabQA, *tabDiagram;
     QPushButton *btnWorkbookOpen, *btnLessonOpen, *btnLessonCancel, *btnLessonCertificate;
     QPushButton *btnReviewNext, *btnReviewCancel, *btnQANext, *btnQACancel;
@@ -91,6 +94,11 @@ public:
     void finishTask(int problemID, int possible, int earned, int errors);
     // Shows the lesson page, refreshing its selected row even when it is already shown.
     void showLessonPage();
+
+    // The print set-up dialog of the certificate; true when the user confirmed it. Tests
+    // answer it instead of a person.
+    std::function<bool(QPrinter&, QWidget* parent)> certificatePrintSetUp;
+    void btnLessonCertificateClick();
 
 Q_SIGNALS:
     // The start-up sequence has run; ready is false when it ended the program or stopped.
@@ -119,9 +127,12 @@ private:
     void btnQANextClick();
     void btnQACancelClick();
     void StartDiagramTask();
+    TDiagramPage* createDiagramPage();
+    void btnDiagramHelpClick();
+    void btnDiagramNextClick();
+    void btnDiagramCancelClick();
     void ShowKeyForm();
     void ShowGroupForm();
-    void showUnavailableTask(const QString& kind);
     void showDatabaseWriteError(const QString& text);
     TProgress progress();
     db::Database& database();

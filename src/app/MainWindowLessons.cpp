@@ -35,6 +35,8 @@ void TfMain::connectPageHandlers()
             guarded(&TfMain::btnWorkbookOpenClick));
     connect(btnLessonCancel, &QPushButton::clicked, this, guarded(&TfMain::btnLessonCancelClick));
     connect(btnLessonOpen, &QPushButton::clicked, this, guarded(&TfMain::btnLessonOpenClick));
+    connect(btnLessonCertificate, &QPushButton::clicked, this,
+            guarded(&TfMain::btnLessonCertificateClick));
     connect(lessonPage->listLesson, &QTreeWidget::itemDoubleClicked, this,
             guarded(&TfMain::btnLessonOpenClick));
     connect(lessonPage->listLesson, &QTreeWidget::itemSelectionChanged, this,
@@ -43,7 +45,6 @@ void TfMain::connectPageHandlers()
     connect(btnReviewCancel, &QPushButton::clicked, this, guarded(&TfMain::btnReviewCancelClick));
     connect(btnQANext, &QPushButton::clicked, this, guarded(&TfMain::btnQANextClick));
     connect(btnQACancel, &QPushButton::clicked, this, guarded(&TfMain::btnQACancelClick));
-    connect(btnDiagramCancel, &QPushButton::clicked, this, guarded(&TfMain::btnLessonCancelClick));
 }
 
 db::Database& TfMain::database()

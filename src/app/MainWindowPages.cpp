@@ -2,6 +2,7 @@
 // the subsystem that runs it; here the pages get their frames and buttons.
 
 #include "app/MainWindow.h"
+#include "diagram/DiagramPage.h"
 #include "lessons/LessonPage.h"
 #include "lessons/QuestionPage.h"
 #include "lessons/ReviewPage.h"
@@ -16,13 +17,6 @@ namespace {
 constexpr int buttonBarHeight = 50;
 constexpr int buttonWidth = 81;
 constexpr int buttonHeight = 27;
-
-QWidget* namedWidget(QWidget* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    widget->setAccessibleName(name);
-    return widget;
-}
 
 } // namespace
 
@@ -94,15 +88,7 @@ void TfMain::createPages()
     questionPage = new TQuestionPage;
     tabQA = addPage(QStringLiteral("tabQA"), questionPage, {btnQACancel, btnQANext});
 
-    auto* diagram = new QWidget;
-    auto* diagramLayout = new QVBoxLayout(diagram);
-    diagramLayout->setContentsMargins(0, 0, 0, 0);
-    diagramLayout->addStretch(1); // the sentence control takes this place
-    auto* panelDiagram = new QWidget;
-    namedWidget(panelDiagram, QStringLiteral("panelDiagram"));
-    panelDiagram->setFixedHeight(175);
-    diagramLayout->addWidget(panelDiagram);
-    tabDiagram = addPage(QStringLiteral("tabDiagram"), diagram,
+    tabDiagram = addPage(QStringLiteral("tabDiagram"), createDiagramPage(),
                          {btnDiagramHelp, btnDiagramCancel, btnDiagramNext});
 
     connectPageHandlers();

@@ -57,32 +57,3 @@ void TfMain::btnQACancelClick()
     m_sound.StopAudio();
     showLessonPage();
 }
-
-// The diagram page and the memory windows come with their own subsystems; until a kind is
-// there, its entries are passed over with a notice and nothing is recorded for them.
-void TfMain::StartDiagramTask()
-{
-    showUnavailableTask(QStringLiteral("Sentence diagramming"));
-}
-
-void TfMain::ShowKeyForm()
-{
-    showUnavailableTask(QStringLiteral("Memory key"));
-}
-
-void TfMain::ShowGroupForm()
-{
-    showUnavailableTask(QStringLiteral("Memory group"));
-}
-
-void TfMain::showUnavailableTask(const QString& kind)
-{
-    platform::showMessage(
-        this, QStringLiteral("The Syntavo"),
-        QStringLiteral("%1 exercises are not available in this version of the program. The "
-                       "lesson will continue at this exercise when it is opened again.")
-            .arg(kind),
-        platform::MessageIcon::Information);
-    m_sound.StopAudio();
-    showLessonPage();
-}

@@ -3,6 +3,7 @@
 // and see the lesson list and the database rows after each step.
 
 #include "DemoInstallation.h"
+#include "ModalScript.h"
 #include "StartupFixture.h"
 
 #include "app/Application.h"
@@ -290,8 +291,8 @@ private Q_SLOTS:
         QCOMPARE(page(), main().tabQA);
     }
 
-    // Lesson entries whose pages come later pass with a notice and record nothing.
-    void aMemoryTaskIsPassedOverWithANotice()
+    // A memory entry opens its window over the blank page; closing it records nothing.
+    void aMemoryTaskOpensItsWindow()
     {
         QVERIFY(startOn("SQLite"));
         main().btnWorkbookOpen->click();
@@ -303,9 +304,18 @@ private Q_SLOTS:
             query.setParam("now", QDateTime::currentDateTime());
             query.execSql();
         }
+        ModalScript script;
+        QWidget* shownOver = nullptr;
+        script.expect("fGroupDeterminer", [&](QWidget* window) {
+            shownOver = page();
+            window->close();
+        });
+        script.start();
         main().btnLessonOpen->click();
-        QCOMPARE(messages->requests().size(), 1);
-        QVERIFY(messages->requests().first().text.startsWith("Memory group exercises"));
+        QVERIFY(script.finished());
+        QCOMPARE(shownOver, main().tabBlank);
+        QVERIFY(messages->requests().isEmpty());
+        QCOMPARE(sounds->names().last(), QString("memgrp1"));
         QCOMPARE(page(), main().tabLesson);
         QCOMPARE(history(1), QString("3|started|-"));
     }

@@ -3,6 +3,8 @@
 // It builds a demo installation in a temporary folder (settings kept there too), runs the
 // start-up sequence with a stand-in sign-in, and grabs each window.
 
+#include "DiagramShots.h"
+#include "MemoryShots.h"
 #include "app/AboutWindow.h"
 #include "app/Application.h"
 #include "app/DataModule.h"
@@ -13,11 +15,14 @@
 #include "config/ConnectWindow.h"
 #include "config/SettingsStore.h"
 #include "lessons/AnswerChoices.h"
+#include "lessons/Certificate.h"
 #include "lessons/LessonPage.h"
 #include "lessons/QuestionPage.h"
 #include "platform/MessageBox.h"
 
 #include <QDir>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -72,6 +77,26 @@ void saveLessonPages(TfMain& main)
     main.btnQACancel->click();
 }
 
+// The certificate as printed, to PDF (pdftoppm turns it into a picture).
+void saveCertificate()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    TfCertificate::setUpPage(printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir(output).filePath(QStringLiteral("certificate.pdf")));
+    TfCertificate certificate;
+    certificate.studentName = QStringLiteral("Ada Lovelace");
+    certificate.lessonName = QStringLiteral("Getting Started: Sentences");
+    const bool saved = certificate.print(printer);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write",
+                qPrintable(printer.outputFileName()));
+    QPrinter choice(QPrinter::HighResolution);
+    TfCertificate::setUpPage(choice);
+    QPrintDialog dialog(&choice);
+    dialog.setWindowTitle(QStringLiteral("Print Certificate"));
+    save(dialog, QStringLiteral("certificate-print-dialog"));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -103,6 +128,7 @@ int main(int argc, char* argv[])
         if (ready) {
             save(main, QStringLiteral("main-workbooks"), false);
             saveLessonPages(main);
+            saveDiagramPages(main, output);
         }
         config::SettingsStore& store = main.regStore();
         TfConnect connect(
@@ -120,6 +146,8 @@ int main(int argc, char* argv[])
         save(network, QStringLiteral("configure-network"));
         TfAbout about(nullptr);
         save(about, QStringLiteral("about"));
+        saveCertificate();
+        saveMemoryWindows(output);
         app.quit();
     });
     QTimer::singleShot(300, main.splash(), &QWidget::close);
