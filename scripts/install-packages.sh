@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that build, run and test Syntavo, when any is missing.
+# Packages named as arguments are added to the list (the demo adds its sound tools).
 set -euo pipefail
 packages=(
   cmake g++ pkgconf make
@@ -7,6 +8,7 @@ packages=(
   libsodium-dev libyaml-cpp-dev libpq-dev libbenchmark-dev
   fonts-liberation gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   postgresql-15 xvfb xauth poppler-utils python3
+  "$@"
 )
 missing=()
 for package in "${packages[@]}"; do
