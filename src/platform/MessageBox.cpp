@@ -37,7 +37,11 @@ QMessageBox::StandardButton showMessage(QWidget* parent, const QString& caption,
     const MessageRequest request{caption, text, icon, buttons, defaultButton};
     if (activeRecorder)
         return activeRecorder->record(request);
-    QMessageBox box(toQt(icon), caption, text, buttons, parent);
+    // Texts break their lines with a carriage return as often as with a line feed.
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(toQt(icon), caption, shown, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     box.setAccessibleName(caption);
