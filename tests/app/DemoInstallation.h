@@ -1,6 +1,6 @@
 #pragma once
-// The demo workbook imported into a database and announced in the settings, as the
-// installation tool leaves it for the program.
+// A workbook, the demo one or a test's own, imported into a database and announced in the
+// settings, as the installation tool leaves it for the program.
 
 #include "WorkbookAnnouncer.h"
 #include "WorkbookImporter.h"
@@ -10,18 +10,20 @@
 #include "support/TestDatabases.h"
 
 #include <QTest>
+#include <optional>
 
 inline QString demoWorkbookPath()
 {
     return testsupport::sourceDir() + QStringLiteral("/content/SV/SV.yaml");
 }
 
-// Returns false, with the reason logged, when the workbook cannot be read or imported.
-inline bool installDemoWorkbook(db::Database& database)
+// Reads, imports and announces the workbook source at `path`, as the installation tool does.
+// Returns false, with the reason logged, when the source cannot be read.
+inline bool installWorkbookFile(db::Database& database, const QString& path)
 {
-    install::Diagnostics diagnostics(demoWorkbookPath());
+    install::Diagnostics diagnostics(path);
     const std::optional<install::Workbook> workbook =
-        install::WorkbookReader(diagnostics).read(demoWorkbookPath());
+        install::WorkbookReader(diagnostics).read(path);
     if (!workbook || diagnostics.hasErrors()) {
         qWarning().noquote() << diagnostics.lines().join(QLatin1Char('\n'));
         return false;
@@ -29,4 +31,9 @@ inline bool installDemoWorkbook(db::Database& database)
     install::WorkbookImporter(database).import(*workbook);
     config::SettingsStore store;
     return install::WorkbookAnnouncer(store).announce(*workbook);
+}
+
+inline bool installDemoWorkbook(db::Database& database)
+{
+    return installWorkbookFile(database, demoWorkbookPath());
 }

@@ -2,7 +2,7 @@
 // certificate and scores at least 70.00 as shown, and printing only what the user confirms.
 
 #include "DemoInstallation.h"
-#include "StartupFixture.h"
+#include "LessonRunFixture.h"
 
 #include "app/Application.h"
 #include "config/IsolatedConfig.h"
@@ -18,10 +18,9 @@ class CertificateButtonTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<StartupFixture> fixture;
-    std::unique_ptr<platform::MessageRecorder> messages;
+    std::unique_ptr<LessonRunFixture> run;
 
-    TfMain& main() { return *fixture->window; }
+    TfMain& main() { return run->main(); }
 
     // ADA completed the lesson with every task at `score`.
     void completed(db::Database& database, int lesson, double score)
@@ -43,20 +42,33 @@ class CertificateButtonTest : public QObject
         scores.execSql();
     }
 
-    QTreeWidgetItem* lessonItem(int row) { return main().lessonPage->listLesson->topLevelItem(row); }
+    // The standalone demo installation with ADA's lesson completed at `score`, and her user
+    // row with her name when `named`; started and signed in as ADA.
+    bool startCompleted(int lesson, double score, bool named = false)
+    {
+        return run->startOn("SQLite", [&](db::Database& database) {
+            if (!installDemoWorkbook(database))
+                return false;
+            completed(database, lesson, score);
+            if (named)
+                database.execute("INSERT INTO users (user_id, first_name, last_name, password, "
+                                 "is_admin) VALUES ('ADA', 'Ada', 'Lovelace', 'x', 0)");
+            return true;
+        });
+    }
+
+    QTreeWidgetItem* lessonItem(int row)
+    {
+        return main().lessonPage->listLesson->topLevelItem(row);
+    }
 
 private Q_SLOTS:
     void init()
     {
-        QFile::remove(config::SettingsStore::userFilePath());
-        fixture = std::make_unique<StartupFixture>();
-        messages = std::make_unique<platform::MessageRecorder>();
+        run = std::make_unique<LessonRunFixture>("syntavo_certificate_button", "SV");
+        run->sounds.reset(); // the real player: a sound it cannot play would be a message too
     }
-    void cleanup()
-    {
-        fixture.reset();
-        messages.reset();
-    }
+    void cleanup() { run.reset(); }
 
     void offeredFromSeventyAsShown_data()
     {
@@ -76,15 +88,7 @@ private Q_SLOTS:
         QFETCH(int, lessonRow);
         QFETCH(QString, shown);
         QFETCH(bool, offered);
-        fixture->createStandaloneDatabase();
-        {
-            db::Database database(
-                testsupport::sqliteConfig(fixture->programFolder.filePath("data")));
-            database.open();
-            QVERIFY(installDemoWorkbook(database));
-            completed(database, lessonRow == 0 ? 3 : 1, score);
-        }
-        QVERIFY(fixture->start());
+        QVERIFY(startCompleted(lessonRow == 0 ? 3 : 1, score));
         main().btnWorkbookOpen->click();
         main().lessonPage->listLesson->setCurrentItem(lessonItem(lessonRow));
         QCOMPARE(lessonItem(lessonRow)->text(TLessonPage::Score),
@@ -97,22 +101,12 @@ private Q_SLOTS:
 
     void printsOnlyWhatTheUserConfirms()
     {
-        fixture->createStandaloneDatabase();
-        {
-            db::Database database(
-                testsupport::sqliteConfig(fixture->programFolder.filePath("data")));
-            database.open();
-            QVERIFY(installDemoWorkbook(database));
-            completed(database, 3, 0.9);
-            database.execute("INSERT INTO users (user_id, first_name, last_name, password, "
-                             "is_admin) VALUES ('ADA', 'Ada', 'Lovelace', 'x', 0)");
-        }
-        QVERIFY(fixture->start());
+        QVERIFY(startCompleted(3, 0.9, true));
         main().btnWorkbookOpen->click();
         main().lessonPage->listLesson->setCurrentItem(lessonItem(0));
         QVERIFY(main().btnLessonCertificate->isVisible());
 
-        const QString pdf = fixture->programFolder.filePath("certificate.pdf");
+        const QString pdf = run->startup.programFolder.filePath("certificate.pdf");
         bool confirm = false;
         int dialogs = 0;
         bool landscape = false;
@@ -133,19 +127,19 @@ private Q_SLOTS:
         main().btnLessonCertificate->click();
         QCOMPARE(dialogs, 2);
         QVERIFY(QFileInfo(pdf).size() > 0);
-        QVERIFY(messages->requests().isEmpty());
+        QVERIFY(run->messages.requests().isEmpty());
 
         // Without the user's row nothing is printed and nothing is said.
         QFile::remove(pdf);
         {
-            db::Database other(fixture->dm->database()->config());
+            db::Database other(run->database().config());
             other.open();
             other.execute("DELETE FROM users");
         }
         main().btnLessonCertificate->click();
         QCOMPARE(dialogs, 2);
         QVERIFY(!QFile::exists(pdf));
-        QVERIFY(messages->requests().isEmpty());
+        QVERIFY(run->messages.requests().isEmpty());
     }
 };
 

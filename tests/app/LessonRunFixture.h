@@ -1,0 +1,166 @@
+#pragma once
+// The program started on either engine with a workbook installed, its message boxes and sounds
+// recorded, and ADA's lesson history and score rows read back, for the end-to-end lesson tests.
+
+#include "DemoInstallation.h"
+#include "StartupFixture.h"
+
+#include "app/Sound.h"
+#include "config/SettingsStore.h"
+#include "db/Query.h"
+#include "db/Schema.h"
+#include "support/TestDatabases.h"
+
+#include <QFile>
+#include <QStackedWidget>
+#include <QtTest>
+#include <functional>
+#include <optional>
+
+// The "engine" column of a data-driven run: the standalone installation and the network one.
+inline void addEngineRows()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("SQLite") << QStringLiteral("SQLite");
+    QTest::newRow("PostgreSQL") << QStringLiteral("PostgreSQL");
+}
+
+// Declares `engine` from the running row; skips the PostgreSQL row when the server is not
+// available (fails it on CI).
+#define LESSON_RUN_FETCH_ENGINE(engine)                                                            \
+    QFETCH(QString, engine);                                                                       \
+    do {                                                                                           \
+        if ((engine) == QLatin1String("PostgreSQL"))                                               \
+            SYNTAVO_REQUIRE_POSTGRES();                                                            \
+    } while (false)
+
+class LessonRunFixture
+{
+public:
+    // Puts the workbook's content into the installation's database; false when it cannot.
+    using Install = std::function<bool(db::Database&)>;
+
+    // postgresDatabase: this test program's own database on the shared server, so that test
+    // programs never drop each other's. workbook: the prefix whose rows history() and scores()
+    // read.
+    LessonRunFixture(QString postgresDatabase, QString workbook)
+        : m_postgresDatabase(std::move(postgresDatabase)), m_workbook(std::move(workbook))
+    {
+        // Each run starts from the settings the installation writes, not the last run's.
+        QFile::remove(config::SettingsStore::userFilePath());
+    }
+
+    ~LessonRunFixture()
+    {
+        // The program closes while the server's credentials are still set.
+        startup.window.reset();
+        startup.dm.reset();
+        qunsetenv("PGUSER");
+        qunsetenv("PGPASSWORD");
+    }
+
+    LessonRunFixture(const LessonRunFixture&) = delete;
+    LessonRunFixture& operator=(const LessonRunFixture&) = delete;
+
+    // Installs with `install` on the engine ("SQLite": the standalone database in the program
+    // folder; else a fresh PostgreSQL database with an administrator and the network settings
+    // naming it), then starts the program as the entry does and signs in as ADA.
+    bool startOn(const QString& engine, const Install& install)
+    {
+        if (engine == QLatin1String("SQLite")) {
+            startup.createStandaloneDatabase();
+            db::Database installation(
+                testsupport::sqliteConfig(startup.programFolder.filePath("data")));
+            installation.open();
+            if (!install(installation))
+                return false;
+        } else {
+            const db::ConnectionConfig config =
+                testsupport::createPostgresDatabase(m_postgresDatabase);
+            qputenv("PGUSER", config.user.toUtf8());
+            qputenv("PGPASSWORD", config.password.toUtf8());
+            db::Database installation(config);
+            installation.open();
+            db::schema::createOrUpgrade(installation);
+            installation.execute(
+                "INSERT INTO users (user_id, password, is_admin) VALUES ('ADMIN', 'x', true)");
+            if (!install(installation))
+                return false;
+            config::SettingsStore store;
+            config::SettingsStore::Session session(store);
+            store.writeInteger("Network", "Protocol", 1);
+            store.writeString(
+                "Network", "Server Name",
+                QString("%1@%2:%3").arg(config.database, config.host).arg(config.port));
+        }
+        return startup.start();
+    }
+
+    // Gives the main window the focus the splash had; true once it is active.
+    bool activate()
+    {
+        main().activateWindow();
+        return QTest::qWaitForWindowActive(&main());
+    }
+
+    TfMain& main() { return *startup.window; }
+    db::Database& database() { return *startup.dm->database(); }
+    QWidget* page() { return main().PageControl->currentWidget(); }
+
+    // Each message box as "caption: text", in the order they came.
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const auto& request : messages.requests())
+            texts << request.caption + ": " + request.text;
+        return texts;
+    }
+
+    // ADA's history row of the lesson: current task | started set | ended set, or "none".
+    QString history(int lesson)
+    {
+        db::Query query(database());
+        query.setSql("SELECT current_task_id, date_started, date_ended FROM UserHistory "
+                     "WHERE user_id = 'ADA' AND workbook_id = :wid AND lesson_id = :lid");
+        query.setParam("wid", m_workbook);
+        query.setParam("lid", lesson);
+        query.open();
+        if (query.eof())
+            return "none";
+        return QString("%1|%2|%3")
+            .arg(query.fieldAsString("current_task_id"),
+                 query.isNull("date_started") ? "-" : "started",
+                 query.isNull("date_ended") ? "-" : "ended");
+    }
+
+    // ADA's score rows of the lesson: task|problem|possible|running|errors|score.
+    QStringList scores(int lesson)
+    {
+        db::Query query(database());
+        query.setSql("SELECT task_id, problem_id, pts_possible, pts_running, error_count, score "
+                     "FROM UserScores WHERE user_id = 'ADA' AND workbook_id = :wid "
+                     "AND lesson_id = :lid ORDER BY task_id");
+        query.setParam("wid", m_workbook);
+        query.setParam("lid", lesson);
+        query.open();
+        QStringList rows;
+        for (; !query.eof(); query.next())
+            rows << QString("%1|%2|%3|%4|%5|%6")
+                        .arg(query.fieldAsInteger("task_id"))
+                        .arg(query.fieldAsInteger("problem_id"))
+                        .arg(query.fieldAsInteger("pts_possible"))
+                        .arg(query.fieldAsInteger("pts_running"))
+                        .arg(query.fieldAsInteger("error_count"))
+                        .arg(query.fieldAsFloat("score"), 0, 'f', 4);
+        return rows;
+    }
+
+    platform::MessageRecorder messages;
+    // Reset it before startOn() for the real player.
+    std::optional<TSoundRecorder> sounds{std::in_place};
+    StartupFixture startup;
+
+private:
+    QString m_postgresDatabase;
+    QString m_workbook;
+};
