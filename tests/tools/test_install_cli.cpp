@@ -30,6 +30,7 @@ private Q_SLOTS:
     void importNeedsADatabase();
     void importAnnouncesInTheUsersSettingsByDefault();
     void demoWorkbookChecksCleanAndImports();
+    void audioFolderIsSetOnceAndThenKept();
 
 private:
     QProcessEnvironment environment() const;
@@ -260,6 +261,28 @@ void TestInstallCli::demoWorkbookChecksCleanAndImports()
                                      environment());
     SYNTAVO_TOOL_EXITS(imported, 0);
     QVERIFY2(imported.output.startsWith("imported SV into "), qPrintable(imported.output));
+}
+
+// The installation's sounds become the audio folder, unless the user has chosen one.
+void TestInstallCli::audioFolderIsSetOnceAndThenKept()
+{
+    const QString sounds = programFolder(QStringLiteral("program/audio"));
+    const QString ini = m_files->path(QStringLiteral("config/Orvendel/VI2003.ini"));
+    const ToolRun set = runTool({"audio-folder", sounds}, environment());
+    SYNTAVO_TOOL_EXITS(set, 0);
+    const auto stored = [&ini] {
+        return QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Audio Path")).toString();
+    };
+    QCOMPARE(stored(), sounds + QLatin1Char('/'));
+
+    const QString other = programFolder(QStringLiteral("mine"));
+    SYNTAVO_TOOL_EXITS(runTool({"audio-folder", other}, environment()), 0);
+    QCOMPARE(stored(), sounds + QLatin1Char('/'));
+
+    const ToolRun missing =
+        runTool({"audio-folder", m_files->path(QStringLiteral("nowhere"))}, environment());
+    SYNTAVO_TOOL_EXITS(missing, 1);
+    QVERIFY2(missing.output.contains(QLatin1String("is not a folder")), qPrintable(missing.output));
 }
 
 QTEST_GUILESS_MAIN(TestInstallCli)

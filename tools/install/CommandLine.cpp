@@ -28,6 +28,8 @@ const QHash<QString, Grammar>& grammars()
          {Command::Kind::Import,
           1,
           {QStringLiteral("--standalone"), QStringLiteral("--pg"), QStringLiteral("--settings")}}},
+        {QStringLiteral("audio-folder"),
+         {Command::Kind::AudioFolder, 1, {QStringLiteral("--settings")}}},
     };
     return table;
 }
@@ -42,7 +44,8 @@ QString CommandLine::usage()
         "[--client-password-file FILE]\n"
         "       syntavo-install check WORKBOOK.yaml\n"
         "       syntavo-install import WORKBOOK.yaml (--standalone PROGRAM_DIR | --pg CONNINFO) "
-        "[--settings INI_FILE]\n");
+        "[--settings INI_FILE]\n"
+        "       syntavo-install audio-folder FOLDER [--settings INI_FILE]\n");
 }
 
 std::optional<Command> CommandLine::fail(const QString& message)
@@ -118,6 +121,9 @@ std::optional<Command> CommandLine::parse(const QStringList& arguments)
         command.programDir = options.value(QStringLiteral("--standalone"));
         if (command.programDir.isEmpty() == command.connInfo.isEmpty())
             return fail(QStringLiteral("import needs either --standalone or --pg"));
+        break;
+    case Command::Kind::AudioFolder:
+        command.audioFolder = positionals.first();
         break;
     case Command::Kind::Help:
         break;

@@ -20,7 +20,8 @@ struct Command
         CreateStandalone,
         CreateServer,
         Check,
-        Import
+        Import,
+        AudioFolder
     };
 
     Kind kind = Kind::Help;
@@ -29,7 +30,8 @@ struct Command
     QString clientRole;   // create-server
     QString passwordFile; // create-server, optional
     QString workbook;     // check, import
-    QString settingsFile; // import, optional
+    QString settingsFile; // import, audio-folder, optional
+    QString audioFolder;  // audio-folder
 };
 
 class CommandLine

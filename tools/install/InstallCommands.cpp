@@ -13,7 +13,9 @@
 #include "db/DatabaseError.h"
 #include "db/Schema.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <memory>
 
 namespace install {
@@ -51,6 +53,8 @@ int InstallCommands::run(const Command& command)
             return check(command);
         case Command::Kind::Import:
             return importWorkbook(command);
+        case Command::Kind::AudioFolder:
+            return audioFolder(command);
         }
     } catch (const db::EDatabaseError& e) {
         return failure(e.message());
@@ -174,6 +178,28 @@ int InstallCommands::importWorkbook(const Command& command)
           << plural(counts.reviews, "review") << ", " << plural(counts.questions, "question")
           << ", " << plural(counts.sentences, "sentence") << Qt::endl;
     return announce(*workbook, command.settingsFile) ? exitSuccess : exitErrors;
+}
+
+// Points "Audio Path" at the installation's sounds, unless a folder has been chosen already.
+int InstallCommands::audioFolder(const Command& command)
+{
+    const QFileInfo folder(command.audioFolder);
+    if (!folder.isDir())
+        return failure(QStringLiteral("%1 is not a folder").arg(command.audioFolder));
+    std::unique_ptr<config::SettingsStore> store =
+        command.settingsFile.isEmpty()
+            ? std::make_unique<config::SettingsStore>()
+            : std::make_unique<config::SettingsStore>(command.settingsFile);
+    config::SettingsStore::Session session(*store);
+    const QString chosen = store->read(config::settings::audioPath, QString());
+    if (!chosen.isEmpty()) {
+        m_out << "Audio Path kept: " << chosen << Qt::endl;
+        return exitSuccess;
+    }
+    const QString path = QDir::toNativeSeparators(folder.absoluteFilePath() + QLatin1Char('/'));
+    store->write(config::settings::audioPath, path);
+    m_out << "Audio Path set to " << path << " in " << store->fileName() << Qt::endl;
+    return exitSuccess;
 }
 
 bool InstallCommands::announce(const Workbook& workbook, const QString& settingsFile)

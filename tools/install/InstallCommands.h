@@ -28,6 +28,7 @@ private:
     int createServer(const Command& command);
     int check(const Command& command);
     int importWorkbook(const Command& command);
+    int audioFolder(const Command& command);
 
     // The workbook when it has no errors; its diagnostics are printed either way.
     std::optional<Workbook> readAndCheck(const QString& path);
