@@ -5,6 +5,7 @@
 
 #include "DiagramShots.h"
 #include "MemoryShots.h"
+#include "WorkbookShots.h"
 #include "app/AboutWindow.h"
 #include "app/Application.h"
 #include "app/DataModule.h"
@@ -21,6 +22,7 @@
 #include "platform/MessageBox.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -53,9 +55,16 @@ bool install(const QString& programFolder, const QString& sourceRoot)
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("syntavo-install"));
     if (QProcess::execute(tool, {QStringLiteral("create-standalone"), programFolder}) != 0)
         return false;
-    return QProcess::execute(tool, {QStringLiteral("import"),
-                                    sourceRoot + QStringLiteral("/content/SV/SV.yaml"),
-                                    QStringLiteral("--standalone"), programFolder}) == 0;
+    const QDir content(sourceRoot + QStringLiteral("/content"));
+    for (const QString& folder : content.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString workbook =
+            content.filePath(folder + QLatin1Char('/') + folder + QStringLiteral(".yaml"));
+        if (QFileInfo::exists(workbook) &&
+            QProcess::execute(tool, {QStringLiteral("import"), workbook,
+                                     QStringLiteral("--standalone"), programFolder}) != 0)
+            return false;
+    }
+    return true;
 }
 
 // The lesson list, a review page and a question, with and without its correct response.
@@ -129,6 +138,7 @@ int main(int argc, char* argv[])
             save(main, QStringLiteral("main-workbooks"), false);
             saveLessonPages(main);
             saveDiagramPages(main, output);
+            saveWorkbookPages(main, output);
         }
         config::SettingsStore& store = main.regStore();
         TfConnect connect(
