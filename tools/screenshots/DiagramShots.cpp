@@ -84,7 +84,7 @@ void saveDiagramPages(TfMain& main, const QString& folder)
     TDiagramPage& page = *main.diagramPage;
 
     // "The children will soon be sleeping in their tents.": seven tools in two rows.
-    openAt(main, 17, 6);
+    openAt(main, 6, 6);
     save(main, folder, QStringLiteral("diagram-unmarked"));
     mark(page, QStringLiteral("Determiner"), 0);
     mark(page, QStringLiteral("Noun"), 1);
@@ -97,7 +97,7 @@ void saveDiagramPages(TfMain& main, const QString& folder)
     main.btnDiagramCancel->click();
 
     // "My sister was born on May 4, 2015, in Dallas, Texas.": capitals and commas hidden.
-    openAt(main, 18, 4);
+    openAt(main, 8, 4);
     save(main, folder, QStringLiteral("mechanics-unmarked"));
     mark(page, QStringLiteral("Capitalize"), 0);
     mark(page, QStringLiteral("Capitalize"), 5);
