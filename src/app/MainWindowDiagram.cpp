@@ -24,9 +24,6 @@ TDiagramPage* TfMain::createDiagramPage()
     diagramPage = new TDiagramPage(std::move(host));
     diagramPage->setButtons(btnDiagramHelp, btnDiagramNext);
 
-    const auto guarded = [this](void (TfMain::*handler)()) {
-        return [this, handler] { config::runHandler([&] { (this->*handler)(); }); };
-    };
     connect(btnDiagramHelp, &QPushButton::clicked, this, guarded(&TfMain::btnDiagramHelpClick));
     connect(btnDiagramNext, &QPushButton::clicked, this, guarded(&TfMain::btnDiagramNextClick));
     connect(btnDiagramCancel, &QPushButton::clicked, this, guarded(&TfMain::btnDiagramCancelClick));

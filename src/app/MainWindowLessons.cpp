@@ -25,11 +25,13 @@ void keepPainting()
 }
 } // namespace
 
+std::function<void()> TfMain::guarded(void (TfMain::*handler)())
+{
+    return [this, handler] { config::runHandler([&] { (this->*handler)(); }); };
+}
+
 void TfMain::connectPageHandlers()
 {
-    const auto guarded = [this](void (TfMain::*handler)()) {
-        return [this, handler] { config::runHandler([&] { (this->*handler)(); }); };
-    };
     connect(btnWorkbookOpen, &QPushButton::clicked, this, guarded(&TfMain::btnWorkbookOpenClick));
     connect(workbookPage->listWorkbook, &QTreeWidget::itemDoubleClicked, this,
             guarded(&TfMain::btnWorkbookOpenClick));
