@@ -22,12 +22,13 @@ const QHash<QString, Grammar>& grammars()
          {Command::Kind::CreateServer,
           0,
           {QStringLiteral("--pg"), QStringLiteral("--client-role"),
-           QStringLiteral("--client-password-file")}}},
+           QStringLiteral("--client-password-file"), QStringLiteral("--owner")}}},
         {QStringLiteral("check"), {Command::Kind::Check, 1, {}}},
         {QStringLiteral("import"),
          {Command::Kind::Import,
           1,
-          {QStringLiteral("--standalone"), QStringLiteral("--pg"), QStringLiteral("--settings")}}},
+          {QStringLiteral("--standalone"), QStringLiteral("--pg"), QStringLiteral("--settings"),
+           QStringLiteral("--owner")}}},
         {QStringLiteral("audio-folder"),
          {Command::Kind::AudioFolder, 1, {QStringLiteral("--settings")}}},
     };
@@ -41,10 +42,10 @@ QString CommandLine::usage()
     return QStringLiteral(
         "usage: syntavo-install create-standalone PROGRAM_DIR\n"
         "       syntavo-install create-server --pg CONNINFO --client-role NAME "
-        "[--client-password-file FILE]\n"
+        "[--client-password-file FILE|-] [--owner ROLE]\n"
         "       syntavo-install check WORKBOOK.yaml\n"
-        "       syntavo-install import WORKBOOK.yaml (--standalone PROGRAM_DIR | --pg CONNINFO) "
-        "[--settings INI_FILE]\n"
+        "       syntavo-install import WORKBOOK.yaml (--standalone PROGRAM_DIR | --pg CONNINFO "
+        "[--owner ROLE]) [--settings INI_FILE]\n"
         "       syntavo-install audio-folder FOLDER [--settings INI_FILE]\n");
 }
 
@@ -104,6 +105,7 @@ std::optional<Command> CommandLine::parse(const QStringList& arguments)
     command.connInfo = options.value(QStringLiteral("--pg"));
     command.clientRole = options.value(QStringLiteral("--client-role"));
     command.passwordFile = options.value(QStringLiteral("--client-password-file"));
+    command.ownerRole = options.value(QStringLiteral("--owner"));
     command.settingsFile = options.value(QStringLiteral("--settings"));
     switch (command.kind) {
     case Command::Kind::CreateStandalone:
@@ -121,6 +123,8 @@ std::optional<Command> CommandLine::parse(const QStringList& arguments)
         command.programDir = options.value(QStringLiteral("--standalone"));
         if (command.programDir.isEmpty() == command.connInfo.isEmpty())
             return fail(QStringLiteral("import needs either --standalone or --pg"));
+        if (!command.ownerRole.isEmpty() && command.connInfo.isEmpty())
+            return fail(QStringLiteral("--owner needs --pg"));
         break;
     case Command::Kind::AudioFolder:
         command.audioFolder = positionals.first();

@@ -28,7 +28,8 @@ struct Command
     QString programDir;   // create-standalone, import --standalone
     QString connInfo;     // create-server, import --pg
     QString clientRole;   // create-server
-    QString passwordFile; // create-server, optional
+    QString passwordFile; // create-server, optional; "-" is standard input
+    QString ownerRole;    // create-server, import --pg, optional
     QString workbook;     // check, import
     QString settingsFile; // import, audio-folder, optional
     QString audioFolder;  // audio-folder

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <memory>
 
 namespace install {
@@ -96,8 +97,10 @@ std::optional<db::ConnectionConfig> InstallCommands::serverConfig(const QString&
 
 QByteArray InstallCommands::readPassword(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // "-" lets a script hand the password over a pipe, never through a file or an argument.
+    const bool fromStdin = path == QLatin1String("-");
+    QFile file(fromStdin ? QString() : path);
+    if (!(fromStdin ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly)))
         throw InstallError(
             QStringLiteral("cannot read the password file %1: %2").arg(path, file.errorString()));
     QByteArray password = file.readAll();
@@ -120,11 +123,14 @@ int InstallCommands::createServer(const Command& command)
         password = readPassword(command.passwordFile);
     db::Database database(*config);
     database.open();
-    ServerSetup(database).run(command.clientRole, password);
+    ServerSetup(database).run(command.clientRole, password, command.ownerRole);
     database.close();
     m_out << "set up " << config->describe() << " (schema version " << db::schema::currentVersion
           << ") with client role \"" << command.clientRole << "\""
-          << (password ? " and its password" : "") << Qt::endl;
+          << (password ? " and its password" : "");
+    if (!command.ownerRole.isEmpty())
+        m_out << ", owned by \"" << command.ownerRole << "\"";
+    m_out << Qt::endl;
     return exitSuccess;
 }
 
@@ -165,6 +171,9 @@ int InstallCommands::importWorkbook(const Command& command)
 
     db::Database database(*config);
     database.open();
+    // The content tables must belong to the role whose default privileges grant them.
+    if (!command.ownerRole.isEmpty())
+        ServerSetup::actAs(database, command.ownerRole);
     if (db::schema::version(database) != db::schema::currentVersion)
         return failure(QStringLiteral("%1 holds no schema of version %2; run %3 first")
                            .arg(config->describe())

@@ -27,7 +27,16 @@ QString ServerSetup::quoteIdentifier(const QString& name)
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
-void ServerSetup::run(const QString& clientRole, const std::optional<QByteArray>& clientPassword)
+void ServerSetup::actAs(db::Database& database, const QString& role)
+{
+    if (!isValidRoleName(role))
+        throw InstallError(
+            QStringLiteral("owner role \"%1\" is not a plain identifier").arg(role.left(80)));
+    database.execute(QStringLiteral("SET ROLE %1").arg(quoteIdentifier(role)));
+}
+
+void ServerSetup::run(const QString& clientRole, const std::optional<QByteArray>& clientPassword,
+                      const QString& ownerRole)
 {
     if (m_database.engine() != db::Engine::Postgres)
         throw InstallError(QStringLiteral("a client role needs a PostgreSQL database"));
@@ -38,7 +47,11 @@ void ServerSetup::run(const QString& clientRole, const std::optional<QByteArray>
     if (clientPassword && clientPassword->isEmpty())
         throw InstallError(QStringLiteral("the client password is empty"));
 
+    const bool owned = !ownerRole.isEmpty();
+    if (owned)
+        actAs(m_database, ownerRole);
     db::schema::createOrUpgrade(m_database);
+    // Acting as the owner, this also refuses the owner as the client.
     checkRole(clientRole);
     // Computed before the transaction: it asks the server which method it uses.
     const QString verifier =
@@ -46,16 +59,24 @@ void ServerSetup::run(const QString& clientRole, const std::optional<QByteArray>
 
     m_database.beginTransaction();
     try {
+        // Roles are made by the connected role; the owner has no right to make them.
+        if (owned)
+            m_database.execute(QStringLiteral("RESET ROLE"));
         createOrAlterRole(clientRole);
         if (!verifier.isEmpty())
             m_database.execute(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'")
                                    .arg(quoteIdentifier(clientRole), verifier));
+        // Granted as the owner, so that its later tables are granted by default.
+        if (owned)
+            actAs(m_database, ownerRole);
         grantPrivileges(clientRole);
         m_database.commit();
     } catch (...) {
         m_database.rollback();
         throw;
     }
+    if (owned)
+        m_database.execute(QStringLiteral("RESET ROLE"));
 }
 
 void ServerSetup::checkRole(const QString& role)

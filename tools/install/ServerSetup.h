@@ -21,8 +21,15 @@ public:
 
     // Creates or upgrades the schema, creates the role or brings an existing one in line,
     // and sets its password when one is given. Throws InstallError or db::EffDatabaseError;
-    // no message ever holds the password.
-    void run(const QString& clientRole, const std::optional<QByteArray>& clientPassword);
+    // no message ever holds the password. With an owner role, the connected role (a
+    // superuser) makes the client role, while the schema, the grants and the default
+    // privileges are the owner's: imports then run as that owner (see actAs).
+    void run(const QString& clientRole, const std::optional<QByteArray>& clientPassword,
+             const QString& ownerRole = QString());
+
+    // Makes the session act as role (SET ROLE) for the statements that follow, so that the
+    // tables it creates belong to that role. Throws InstallError or db::EffDatabaseError.
+    static void actAs(db::Database& database, const QString& role);
 
     // Letters, digits and underscores, not starting with a digit, at most 63 characters.
     static bool isValidRoleName(const QString& name);
