@@ -66,6 +66,13 @@ void Database::close()
     m_wantOpen = false;
     m_inTransaction = false;
     m_tables.clear();
+    closeHandle();
+}
+
+// Prepared statements die with their session: they go before the handle does.
+void Database::closeHandle()
+{
+    m_idle.clear();
     QSqlDatabase handle = QSqlDatabase::database(m_connectionName, false);
     if (handle.isValid())
         handle.close();
@@ -76,7 +83,8 @@ void Database::openConnection()
     QSqlDatabase handle = QSqlDatabase::database(m_connectionName, false);
     if (!handle.isValid())
         throw EffDatabaseError(QStringLiteral("The database driver is not available."));
-    handle.close();
+    closeHandle();
+    ++m_generation;
     m_tables.clear();
     m_inTransaction = false;
     m_suspect = false;
@@ -172,37 +180,80 @@ void Database::fail(const QString& context, const QSqlError& error)
 
 void Database::run(QSqlQuery& query, const QString& context)
 {
+    ++m_statements;
     if (!query.exec())
         fail(context, query.lastError());
 }
 
-void Database::execute(const QString& sql)
+Database::Prepared Database::acquire(const QString& sql, bool forwardOnly,
+                                     const QString& context)
+{
+    QSqlDatabase handle = connection(); // a reconnection empties the idle statements
+    Prepared prepared;
+    prepared.key = (forwardOnly ? QLatin1Char('F') : QLatin1Char('S')) + sql;
+    prepared.generation = m_generation;
+    if (auto it = m_idle.find(prepared.key); it != m_idle.end()) {
+        prepared.query = std::move(it->second);
+        m_idle.erase(it);
+        return prepared;
+    }
+    prepared.query = QSqlQuery(handle);
+    prepared.query.setForwardOnly(forwardOnly);
+    if (!prepared.query.prepare(sql))
+        fail(context, prepared.query.lastError());
+    return prepared;
+}
+
+void Database::release(Prepared prepared)
+{
+    // Kept only while its session lasts, when it did not fail, and not without bound.
+    constexpr std::size_t maxIdle = 64;
+    if (!m_wantOpen || prepared.generation != m_generation ||
+        prepared.query.lastError().isValid())
+        return;
+    prepared.query.finish();
+    if (m_idle.size() >= maxIdle)
+        m_idle.clear();
+    m_idle.insert_or_assign(prepared.key, std::move(prepared.query));
+}
+
+void Database::runPlain(const QString& sql)
 {
     QSqlQuery query(connection());
-    m_tables.clear(); // schema work may change what the cache says
+    ++m_statements;
     if (!query.exec(sql))
         fail(QStringLiteral("Could not run the statement"), query.lastError());
 }
 
+void Database::execute(const QString& sql)
+{
+    // Schema work may change what the cached table layouts and prepared statements say.
+    m_tables.clear();
+    m_idle.clear();
+    runPlain(sql);
+}
+
 void Database::beginTransaction()
 {
-    execute(m_config.engine == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE")
-                                              : QStringLiteral("BEGIN"));
+    runPlain(m_config.engine == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE")
+                                               : QStringLiteral("BEGIN"));
     m_inTransaction = true;
 }
 
 void Database::commit()
 {
     m_inTransaction = false;
-    execute(QStringLiteral("COMMIT"));
+    runPlain(QStringLiteral("COMMIT"));
 }
 
 void Database::rollback()
 {
     m_inTransaction = false;
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    ++m_statements;
     query.exec(QStringLiteral("ROLLBACK")); // a lost connection has rolled back already
     m_tables.clear();
+    m_idle.clear();
 }
 
 bool Database::tableExists(const QString& table)

@@ -8,10 +8,12 @@
 #include <QHash>
 #include <QMap>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 
+#include <unordered_map>
+
 class QSqlError;
-class QSqlQuery;
 
 namespace db {
 
@@ -59,16 +61,38 @@ public:
     // Prepares and runs a statement, turning every failure into EffDatabaseError.
     void run(QSqlQuery& query, const QString& context);
 
+    // A statement prepared on this connection, from the idle ones kept by text or made now
+    // (throws EffDatabaseError when the engine refuses it). Preparing costs a round trip to a
+    // server, so hand it back with release() once its rows are read.
+    struct Prepared
+    {
+        QSqlQuery query;
+        QString key;            // mode and text
+        quint64 generation = 0; // the session it was prepared in
+    };
+    Prepared acquire(const QString& sql, bool forwardOnly, const QString& context);
+    void release(Prepared prepared);
+
+    // Statements sent to the engine on this connection since it was made (opening's own
+    // set-up and the reconnection probe aside): what each student action costs in waits
+    // on a remote server.
+    quint64 statementCount() const { return m_statements; }
+
 private:
     void openConnection();
+    void closeHandle();
     bool probe();
+    void runPlain(const QString& sql);
 
     ConnectionConfig m_config;
     QString m_connectionName;
     bool m_wantOpen = false;
     bool m_suspect = false;
     bool m_inTransaction = false;
+    quint64 m_statements = 0;
+    quint64 m_generation = 0; // counts sessions: each (re)connection starts a new one
     QHash<QString, TableInfo> m_tables; // by lower-case name
+    std::unordered_map<QString, QSqlQuery> m_idle; // prepared, not in use; by mode and text
 };
 
 } // namespace db

@@ -87,17 +87,14 @@ void Query::open()
     close();
     const QString text = sql();
     const bool sqlite = m_database.engine() == Engine::Sqlite;
-    m_query = QSqlQuery(m_database.connection());
     // PostgreSQL streams forward-only rows, and any other statement on the connection
     // would cut the stream off; callers do run others while they walk the rows.
-    m_query.setForwardOnly(m_database.engine() == Engine::Sqlite);
-    if (!m_query.prepare(text))
-        m_database.fail(QStringLiteral("Could not prepare the query"), m_query.lastError());
+    m_prepared = m_database.acquire(text, sqlite, QStringLiteral("Could not prepare the query"));
     // A parameter that was never set is NULL, as the engine would take it.
     for (const QString& name : placeholders(text))
-        m_query.bindValue(QLatin1Char(':') + name,
-                          valueForEngine(m_params.value(name.toLower()), sqlite));
-    m_database.run(m_query, QStringLiteral("Could not run the query"));
+        m_prepared.query.bindValue(QLatin1Char(':') + name,
+                                   valueForEngine(m_params.value(name.toLower()), sqlite));
+    m_database.run(m_prepared.query, QStringLiteral("Could not run the query"));
     m_active = true;
     readRow();
 }
@@ -105,7 +102,7 @@ void Query::open()
 int Query::execSql()
 {
     open();
-    const int rows = m_query.numRowsAffected();
+    const int rows = m_prepared.query.numRowsAffected();
     close();
     return rows;
 }
@@ -113,8 +110,8 @@ int Query::execSql()
 void Query::close()
 {
     if (m_active)
-        m_query.finish();
-    m_query = QSqlQuery();
+        m_database.release(std::move(m_prepared));
+    m_prepared = Database::Prepared();
     m_row = QSqlRecord();
     m_active = false;
     m_eof = true;
@@ -124,7 +121,7 @@ void Query::first()
 {
     if (!m_active)
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
-    m_database.run(m_query, QStringLiteral("Could not run the query"));
+    m_database.run(m_prepared.query, QStringLiteral("Could not run the query"));
     readRow();
 }
 
@@ -138,13 +135,14 @@ void Query::next()
 
 void Query::readRow()
 {
-    if (m_query.isSelect() && m_query.next()) {
-        m_row = m_query.record();
+    QSqlQuery& query = m_prepared.query;
+    if (query.isSelect() && query.next()) {
+        m_row = query.record();
         m_eof = false;
         return;
     }
-    if (m_query.lastError().isValid())
-        m_database.fail(QStringLiteral("Could not read the rows"), m_query.lastError());
+    if (query.lastError().isValid())
+        m_database.fail(QStringLiteral("Could not read the rows"), query.lastError());
     m_row = QSqlRecord();
     m_eof = true;
 }

@@ -2,6 +2,7 @@
 // An SQL statement with named parameters (":lid") and the rows it yields. The text is
 // replaced before every use; it runs unchanged on both engines.
 
+#include "db/Database.h"
 #include "db/FieldValue.h"
 
 #include <QSqlQuery>
@@ -9,8 +10,6 @@
 #include <QVariantMap>
 
 namespace db {
-
-class Database;
 
 class Query : public FieldReader
 {
@@ -48,7 +47,7 @@ private:
     Database& m_database;
     QStringList m_lines;
     QVariantMap m_params;
-    QSqlQuery m_query;
+    Database::Prepared m_prepared;
     QSqlRecord m_row;
     bool m_active = false;
     bool m_eof = true;

@@ -92,27 +92,26 @@ QVariantList Table::keyValues(const QSqlRecord& row) const
 // or at the end when there is none.
 bool Table::fetchOne(const QString& where, const QVariantList& values)
 {
-    QSqlQuery query(m_database.connection());
-    query.setForwardOnly(true);
+    const QString context = QStringLiteral("Could not read table %1").arg(m_name);
     const QString sql = QStringLiteral("SELECT * FROM ") + info().name +
                         (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) +
                         orderBy() + QStringLiteral(" LIMIT 1");
-    if (!query.prepare(sql))
-        m_database.fail(QStringLiteral("Could not read table %1").arg(m_name), query.lastError());
+    Database::Prepared prepared = m_database.acquire(sql, true, context);
+    QSqlQuery& query = prepared.query;
     const bool sqlite = m_database.engine() == Engine::Sqlite;
-    for (const QVariant& value : values)
-        query.addBindValue(valueForEngine(value, sqlite));
-    m_database.run(query, QStringLiteral("Could not read table %1").arg(m_name));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), valueForEngine(values[i], sqlite));
+    m_database.run(query, context);
     if (query.next()) {
         m_row = query.record();
         m_eof = false;
     } else {
         if (query.lastError().isValid())
-            m_database.fail(QStringLiteral("Could not read table %1").arg(m_name),
-                            query.lastError());
+            m_database.fail(context, query.lastError());
         m_row = QSqlRecord();
         m_eof = true;
     }
+    m_database.release(std::move(prepared));
     return !m_eof;
 }
 
@@ -247,22 +246,21 @@ void Table::post()
         values << keyValues(m_row);
     }
 
-    QSqlQuery query(m_database.connection());
-    query.setForwardOnly(true);
     const QString context = QStringLiteral("Could not save the record in %1").arg(m_name);
-    if (!query.prepare(sql))
-        m_database.fail(context, query.lastError());
-    for (const QVariant& value : values)
-        query.addBindValue(value);
+    Database::Prepared prepared = m_database.acquire(sql, true, context);
+    QSqlQuery& query = prepared.query;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), values[i]);
     m_database.run(query, context);
     if (!query.next()) {
         if (query.lastError().isValid())
             m_database.fail(context, query.lastError());
+        m_database.release(std::move(prepared));
         throw EffDatabaseError(context +
                                QStringLiteral(": the record was deleted by another user."));
     }
     m_row = query.record();
-    query.finish();
+    m_database.release(std::move(prepared));
     m_eof = false;
     m_state = State::Browse;
     m_edited = QSqlRecord();
@@ -289,13 +287,14 @@ void Table::remove()
         throw EDatabaseError(
             QStringLiteral("Cannot delete from table %1: there is no current record").arg(m_name));
     requireKey("delete from");
-    QSqlQuery query(m_database.connection());
     const QString context = QStringLiteral("Could not delete the record from %1").arg(m_name);
-    if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(info().name, keyWhere())))
-        m_database.fail(context, query.lastError());
-    for (const QVariant& value : keyValues(m_row))
-        query.addBindValue(value);
-    m_database.run(query, context);
+    Database::Prepared prepared = m_database.acquire(
+        QStringLiteral("DELETE FROM %1 WHERE %2").arg(info().name, keyWhere()), true, context);
+    const QVariantList key = keyValues(m_row);
+    for (qsizetype i = 0; i < key.size(); ++i)
+        prepared.query.bindValue(int(i), key[i]);
+    m_database.run(prepared.query, context);
+    m_database.release(std::move(prepared));
     const QSqlRecord deleted = m_row;
     fetchAfter(deleted);
 }

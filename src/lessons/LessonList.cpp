@@ -2,8 +2,10 @@
 
 #include "db/Names.h"
 #include "db/Query.h"
-#include "db/Table.h"
-#include "lessons/Progress.h"
+#include "lessons/ScoreTally.h"
+
+#include <QHash>
+#include <optional>
 
 namespace lessons {
 
@@ -26,13 +28,70 @@ QString dateSeparator(const QLocale& locale)
 
 } // namespace
 
+namespace {
+
+struct HistoryDates
+{
+    QDateTime started, ended;
+};
+
+// The student's history of every lesson of the workbook, in one statement.
+QHash<int, HistoryDates> readHistory(db::Database& database, const TLessonState& state)
+{
+    db::Query query(database);
+    query.setSql(QStringLiteral("SELECT lesson_id, date_started, date_ended\n"
+                                "FROM   UserHistory\n"
+                                "WHERE  user_id = :uid\n"
+                                "       AND workbook_id = :wid"));
+    query.setParam(QStringLiteral("uid"), state.userID);
+    query.setParam(QStringLiteral("wid"), state.workbookPrefix);
+    QHash<int, HistoryDates> history;
+    for (query.open(); !query.eof(); query.next())
+        history.insert(query.fieldAsInteger(QStringLiteral("lesson_id")),
+                       {query.fieldAsDateTime(QStringLiteral("date_started")),
+                        query.fieldAsDateTime(QStringLiteral("date_ended"))});
+    query.close();
+    return history;
+}
+
+// The score tallies of every lesson of the workbook, in one statement; each lesson's rows in
+// the order lessonScore reads them, so that the figures agree.
+QHash<int, TScoreTally> readScoreTallies(db::Database& database, const TLessonState& state,
+                                         const std::function<void()>& afterRow)
+{
+    db::Query query(database);
+    query.setSql(QStringLiteral("SELECT  US.lesson_id, LO.weight, US.score\n"
+                                "FROM    UserScores US, %1 LO\n"
+                                "WHERE   US.lesson_id = LO.lesson_id\n"
+                                "        AND US.task_id = LO.task_id\n"
+                                "        AND US.workbook_id = :wid\n"
+                                "        AND US.user_id = :uid\n"
+                                "ORDER BY US.lesson_id, US.task_id")
+                     .arg(db::workbookTable(state.workbookPrefix, QStringLiteral("Order"))));
+    query.setParam(QStringLiteral("wid"), state.workbookPrefix);
+    query.setParam(QStringLiteral("uid"), state.userID);
+    QHash<int, TScoreTally> tallies;
+    for (query.open(); !query.eof(); query.next()) {
+        tallies[query.fieldAsInteger(QStringLiteral("lesson_id"))].add(
+            query.fieldAsInteger(QStringLiteral("weight")),
+            query.fieldAsFloat(QStringLiteral("score")));
+        if (afterRow)
+            afterRow();
+    }
+    query.close();
+    return tallies;
+}
+
+} // namespace
+
+// Three statements however many lessons and rows there are: the history, the lessons, and
+// the scores once a completed lesson needs them.
 void fillLessonRows(db::Database& database, const TLessonState& state,
                     const std::function<void(const TLessonRow&)>& addRow,
                     const std::function<void()>& afterRow)
 {
-    db::Table history(database);
-    history.setTableName(QStringLiteral("UserHistory"));
-    history.open();
+    const QHash<int, HistoryDates> history = readHistory(database, state);
+    std::optional<QHash<int, TScoreTally>> tallies;
     db::Query query(database);
     query.setSql(QStringLiteral("SELECT   *\n"
                                 "FROM     %1\n"
@@ -47,21 +106,18 @@ void fillLessonRows(db::Database& database, const TLessonState& state,
             row.printCertificate = query.fieldAsBoolean(QStringLiteral("print_certificate"))
                                        ? QStringLiteral("True")
                                        : QStringLiteral("False");
-        // One lookup by the key per lesson, however many rows other students have.
-        if (history.locate(QStringLiteral("user_id;workbook_id;lesson_id"),
-                           {state.userID, state.workbookPrefix, row.lessonID})) {
-            applyColumnRule(row, history.fieldAsDateTime(QStringLiteral("date_started")),
-                            history.fieldAsDateTime(QStringLiteral("date_ended")), [&] {
-                                return lessonScore(database, state.userID, state.workbookPrefix,
-                                                   row.lessonID, afterRow);
-                            });
+        if (const auto dates = history.constFind(row.lessonID); dates != history.cend()) {
+            applyColumnRule(row, dates->started, dates->ended, [&] {
+                if (!tallies)
+                    tallies = readScoreTallies(database, state, afterRow);
+                return tallies->value(row.lessonID).percent();
+            });
         }
         addRow(row);
         if (afterRow)
             afterRow();
     }
     query.close();
-    history.close();
 }
 
 std::vector<TLessonRow> readLessonRows(db::Database& database, const TLessonState& state,
@@ -86,25 +142,38 @@ void applyColumnRule(TLessonRow& row, const QDateTime& started, const QDateTime&
         row.score = formatScore(score(), locale);
 }
 
+// One statement: the history row with the lesson's score rows beside it.
 bool refreshLessonRow(db::Database& database, const TLessonState& state, TLessonRow& row)
 {
     db::Query query(database);
-    query.setSql(QStringLiteral("SELECT lesson_id, date_started, date_ended\n"
-                                "FROM   UserHistory\n"
-                                "WHERE  user_id = :uid\n"
-                                "       AND workbook_id = :wid\n"
-                                "       AND lesson_id = :lid"));
+    query.setSql(QStringLiteral("SELECT H.date_started, H.date_ended, S.weight, S.score\n"
+                                "FROM   UserHistory H\n"
+                                "       LEFT JOIN (SELECT US.task_id, LO.weight, US.score\n"
+                                "                  FROM   UserScores US, %1 LO\n"
+                                "                  WHERE  US.lesson_id = LO.lesson_id\n"
+                                "                         AND US.task_id = LO.task_id\n"
+                                "                         AND US.workbook_id = :wid\n"
+                                "                         AND US.user_id = :uid\n"
+                                "                         AND US.lesson_id = :lid) S ON 1 = 1\n"
+                                "WHERE  H.user_id = :uid\n"
+                                "       AND H.workbook_id = :wid\n"
+                                "       AND H.lesson_id = :lid\n"
+                                "ORDER BY S.task_id")
+                     .arg(db::workbookTable(state.workbookPrefix, QStringLiteral("Order"))));
     query.setParam(QStringLiteral("uid"), state.userID);
     query.setParam(QStringLiteral("wid"), state.workbookPrefix);
     query.setParam(QStringLiteral("lid"), row.lessonID);
     query.open();
     const bool found = !query.eof();
     if (found) {
-        applyColumnRule(row, query.fieldAsDateTime(QStringLiteral("date_started")),
-                        query.fieldAsDateTime(QStringLiteral("date_ended")), [&] {
-                            return lessonScore(database, state.userID, state.workbookPrefix,
-                                               row.lessonID);
-                        });
+        const QDateTime started = query.fieldAsDateTime(QStringLiteral("date_started"));
+        const QDateTime ended = query.fieldAsDateTime(QStringLiteral("date_ended"));
+        TScoreTally tally;
+        for (; !query.eof(); query.next())
+            if (!query.isNull(QStringLiteral("weight")))
+                tally.add(query.fieldAsInteger(QStringLiteral("weight")),
+                          query.fieldAsFloat(QStringLiteral("score")));
+        applyColumnRule(row, started, ended, [&] { return tally.percent(); });
     }
     query.close();
     return found;

@@ -25,15 +25,16 @@ public:
     bool UpdateUserScore(int problemID, int possible, int earned, int errors);
 
     // Folds the finished run into each task's best score, clears the counters and stamps the
-    // end of the run. False after an engine error: the rows before the failing one keep their
-    // new values and the history is left as it was.
+    // end of the run. False after an engine error: a failed score write changes no row and
+    // leaves the history as it was; a failed stamp leaves the scores folded.
     bool CompleteLesson();
 
     // The weighted score, in percent, of one lesson of the open workbook for the student.
     float LessonScore(int lessonID, const std::function<void()>& afterRow = {});
 
 private:
-    void completeScoreRow();
+    void foldScores();
+    void bindLesson(db::Query& query) const;
 
     db::Database& m_database;
     TLessonState& m_state;

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace lessons {
 
 namespace {
@@ -54,6 +56,29 @@ void addProblems(db::Database& database, TLessonState& state, int taskID, const 
     query.close();
 }
 
+// The problems of every task of the lesson in `table`, by task, each in ascending order: one
+// statement, however many tasks have problems there.
+QHash<int, QList<int>> lessonProblems(db::Database& database, const TLessonState& state,
+                                      const QString& table, const std::function<void()>& afterRow)
+{
+    db::Query query(database);
+    query.setSql(QStringLiteral("SELECT   task_id, problem_id\n"
+                                "FROM     %1\n"
+                                "WHERE    lesson_id = :lid\n"
+                                "ORDER BY task_id, problem_id")
+                     .arg(db::workbookTable(state.workbookPrefix, table)));
+    query.setParam(QStringLiteral("lid"), state.lessonID);
+    QHash<int, QList<int>> problems;
+    for (query.open(); !query.eof(); query.next()) {
+        problems[query.fieldAsInteger(QStringLiteral("task_id"))]
+            << query.fieldAsInteger(QStringLiteral("problem_id"));
+        if (afterRow)
+            afterRow();
+    }
+    query.close();
+    return problems;
+}
+
 } // namespace
 
 int taskTypeForAction(const QString& action)
@@ -66,10 +91,13 @@ int taskTypeForAction(const QString& action)
     return singleStepActions().value(upper, -1);
 }
 
+// At most three statements: the order rows, then the sentences and the questions of all
+// their tasks when there are such tasks.
 void LoadLessonTasks(db::Database& database, TLessonState& state,
                      const std::function<void()>& afterRow)
 {
     state.taskList.clear();
+    std::vector<TLesson> order; // problemID unused here
     db::Query sql(database);
     sql.setSql(QStringLiteral("SELECT   task_id, action\n"
                               "FROM     %1\n"
@@ -77,20 +105,35 @@ void LoadLessonTasks(db::Database& database, TLessonState& state,
                               "ORDER BY task_id")
                    .arg(db::workbookTable(state.workbookPrefix, QStringLiteral("order"))));
     sql.setParam(QStringLiteral("lid"), state.lessonID);
-    sql.open();
-    for (; !sql.eof(); sql.next()) {
-        const int taskID = sql.fieldAsInteger(QStringLiteral("task_id"));
+    for (sql.open(); !sql.eof(); sql.next()) {
         const int type = taskTypeForAction(sql.fieldAsString(QStringLiteral("action")));
-        if (type == ttDiagram)
-            AddDiagramProblems(database, state, taskID, afterRow);
-        else if (type == ttQuestion)
-            AddQuestionProblems(database, state, taskID, afterRow);
-        else if (type >= 0)
-            state.taskList.emplace_back(taskID, 0, type);
+        if (type >= 0)
+            order.emplace_back(sql.fieldAsInteger(QStringLiteral("task_id")), 0, type);
         if (afterRow)
             afterRow();
     }
     sql.close();
+
+    const auto has = [&](int type) {
+        return std::any_of(order.cbegin(), order.cend(),
+                           [type](const TLesson& task) { return task.taskType == type; });
+    };
+    const QHash<int, QList<int>> sentences =
+        has(ttDiagram) ? lessonProblems(database, state, QStringLiteral("diagram"), afterRow)
+                       : QHash<int, QList<int>>();
+    const QHash<int, QList<int>> questions =
+        has(ttQuestion) ? lessonProblems(database, state, QStringLiteral("question"), afterRow)
+                        : QHash<int, QList<int>>();
+    for (const TLesson& task : order) {
+        if (task.taskType == ttDiagram || task.taskType == ttQuestion) {
+            const QHash<int, QList<int>>& problems =
+                task.taskType == ttDiagram ? sentences : questions;
+            for (const int problem : problems.value(task.taskID))
+                state.taskList.emplace_back(task.taskID, problem, task.taskType);
+        } else {
+            state.taskList.push_back(task);
+        }
+    }
 }
 
 void AddDiagramProblems(db::Database& database, TLessonState& state, int taskID,

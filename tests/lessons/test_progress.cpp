@@ -270,7 +270,8 @@ private Q_SLOTS:
         QVERIFY(m_db.dump(table, key) != before);
     }
 
-    void refusedCompletionKeepsEarlierRows()
+    // The lesson's score rows are written in one statement: a refusal of any leaves them all.
+    void refusedCompletionChangesNothing()
     {
         m_db.putHistory(ada, sv, lesson, 22, QDateTime(QDate(2005, 3, 4), QTime(9, 0)));
         m_db.putScore(ada, sv, lesson, 20, 1, 4, 3, 0, 0);
@@ -278,8 +279,8 @@ private Q_SLOTS:
         m_db.putScore(ada, sv, lesson, 22, 3, 1, 1, 0, 0);
         m_db.refuse("UserScores", "UPDATE", "OLD.task_id = 21");
         QVERIFY(!progress().CompleteLesson());
-        QCOMPARE(m_db.score(ada, sv, lesson, 20).score, 0.75);
-        QCOMPARE(m_db.score(ada, sv, lesson, 20).counters, QString("0|0|0|0"));
+        QCOMPARE(m_db.score(ada, sv, lesson, 20).score, 0.0);
+        QCOMPARE(m_db.score(ada, sv, lesson, 20).counters, QString("1|4|3|0"));
         QCOMPARE(m_db.score(ada, sv, lesson, 21).counters, QString("2|2|1|1"));
         QCOMPARE(m_db.score(ada, sv, lesson, 22).counters, QString("3|1|1|0"));
         const auto history = m_db.history(ada, sv, lesson);
