@@ -2,6 +2,7 @@
 
 #include "db/Names.h"
 #include "db/Query.h"
+#include "lessons/Progress.h"
 #include "lessons/ScoreTally.h"
 
 #include <QHash>
@@ -142,38 +143,26 @@ void applyColumnRule(TLessonRow& row, const QDateTime& started, const QDateTime&
         row.score = formatScore(score(), locale);
 }
 
-// One statement: the history row with the lesson's score rows beside it.
+// One statement, and a second for the score once the lesson has ended.
 bool refreshLessonRow(db::Database& database, const TLessonState& state, TLessonRow& row)
 {
     db::Query query(database);
-    query.setSql(QStringLiteral("SELECT H.date_started, H.date_ended, S.weight, S.score\n"
-                                "FROM   UserHistory H\n"
-                                "       LEFT JOIN (SELECT US.task_id, LO.weight, US.score\n"
-                                "                  FROM   UserScores US, %1 LO\n"
-                                "                  WHERE  US.lesson_id = LO.lesson_id\n"
-                                "                         AND US.task_id = LO.task_id\n"
-                                "                         AND US.workbook_id = :wid\n"
-                                "                         AND US.user_id = :uid\n"
-                                "                         AND US.lesson_id = :lid) S ON 1 = 1\n"
-                                "WHERE  H.user_id = :uid\n"
-                                "       AND H.workbook_id = :wid\n"
-                                "       AND H.lesson_id = :lid\n"
-                                "ORDER BY S.task_id")
-                     .arg(db::workbookTable(state.workbookPrefix, QStringLiteral("Order"))));
+    query.setSql(QStringLiteral("SELECT lesson_id, date_started, date_ended\n"
+                                "FROM   UserHistory\n"
+                                "WHERE  user_id = :uid\n"
+                                "       AND workbook_id = :wid\n"
+                                "       AND lesson_id = :lid"));
     query.setParam(QStringLiteral("uid"), state.userID);
     query.setParam(QStringLiteral("wid"), state.workbookPrefix);
     query.setParam(QStringLiteral("lid"), row.lessonID);
     query.open();
     const bool found = !query.eof();
     if (found) {
-        const QDateTime started = query.fieldAsDateTime(QStringLiteral("date_started"));
-        const QDateTime ended = query.fieldAsDateTime(QStringLiteral("date_ended"));
-        TScoreTally tally;
-        for (; !query.eof(); query.next())
-            if (!query.isNull(QStringLiteral("weight")))
-                tally.add(query.fieldAsInteger(QStringLiteral("weight")),
-                          query.fieldAsFloat(QStringLiteral("score")));
-        applyColumnRule(row, started, ended, [&] { return tally.percent(); });
+        applyColumnRule(row, query.fieldAsDateTime(QStringLiteral("date_started")),
+                        query.fieldAsDateTime(QStringLiteral("date_ended")), [&] {
+                            return lessonScore(database, state.userID, state.workbookPrefix,
+                                               row.lessonID);
+                        });
     }
     query.close();
     return found;

@@ -6,68 +6,106 @@
 
 namespace {
 
-// Closes the working table however the operation ends, so no half-made row stays pending.
-class TableCloser
+// Moves the run of a lesson on, or ends it: a run of a completed lesson (current task 0) starts
+// anew and keeps its last end date; otherwise the run moves on to :task, or ends at :ended.
+const char* const moveRunSql =
+    "UPDATE UserHistory\n"
+    "SET    date_started = CASE WHEN current_task_id = 0 THEN :now ELSE date_started END,\n"
+    "       current_task_id = CASE WHEN current_task_id = 0 OR :ending = 0 THEN :task\n"
+    "                              ELSE 0 END,\n"
+    "       date_ended = CASE WHEN current_task_id = 0 OR :ending = 0 THEN date_ended\n"
+    "                         ELSE :ended END\n"
+    "WHERE  user_id = :uid\n"
+    "       AND workbook_id = :wid\n"
+    "       AND lesson_id = :lid";
+
+// The finished run folded into each task's best score on the server, in the single precision
+// the program compares and stores ratios in; a task worth nothing in this run keeps its best.
+const char* const foldOnServerSql =
+    "WITH folded AS (\n"
+    "  UPDATE UserScores\n"
+    "  SET    score = CASE WHEN COALESCE(pts_possible, 0) <> 0\n"
+    "                       AND CAST(COALESCE(score, 0) AS REAL) < CAST(CAST(COALESCE(\n"
+    "                           pts_running, 0) AS DOUBLE PRECISION) / pts_possible AS REAL)\n"
+    "                      THEN CAST(CAST(COALESCE(pts_running, 0) AS DOUBLE PRECISION)\n"
+    "                                / pts_possible AS REAL)\n"
+    "                      ELSE score END,\n"
+    "         problem_id = 0, pts_possible = 0, pts_running = 0, error_count = 0\n"
+    "  WHERE  user_id = :uid\n"
+    "         AND workbook_id = :wid\n"
+    "         AND lesson_id = :lid\n"
+    "  RETURNING 1)\n";
+
+// Rolls back unless committed, so that a failure part-way leaves nothing half-written.
+class TransactionGuard
 {
 public:
-    explicit TableCloser(db::Table& table) : m_table(table) {}
-    ~TableCloser() { m_table.close(); }
-    TableCloser(const TableCloser&) = delete;
-    TableCloser& operator=(const TableCloser&) = delete;
+    explicit TransactionGuard(db::Database& database) : m_database(database)
+    {
+        m_database.beginTransaction();
+    }
+    ~TransactionGuard()
+    {
+        if (m_open)
+            m_database.rollback();
+    }
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+    void commit()
+    {
+        m_open = false;
+        m_database.commit();
+    }
 
 private:
-    db::Table& m_table;
+    db::Database& m_database;
+    bool m_open = true;
 };
 
 } // namespace
 
 TProgress::TProgress(db::Database& database, TLessonState& state)
-    : m_database(database), m_state(state), tbl(database)
+    : m_database(database), m_state(state)
 {
 }
 
 // One statement while the student's row exists; a second one creates it the first time.
 bool TProgress::UpdateUserHistory(const QDateTime& dateEnded)
 {
-    const QDateTime now = QDateTime::currentDateTime();
     try {
-        // A run of a completed lesson (current task 0) starts anew and its last end date
-        // stays; otherwise the run moves on to the current task, or ends at dateEnded.
         db::Query update(m_database);
-        update.setSql(QStringLiteral(
-            "UPDATE UserHistory\n"
-            "SET    date_started = CASE WHEN current_task_id = 0 THEN :now\n"
-            "                           ELSE date_started END,\n"
-            "       current_task_id = CASE WHEN current_task_id = 0 OR :ending = 0 THEN :task\n"
-            "                              ELSE 0 END,\n"
-            "       date_ended = CASE WHEN current_task_id = 0 OR :ending = 0 THEN date_ended\n"
-            "                         ELSE :ended END\n"
-            "WHERE  user_id = :uid\n"
-            "       AND workbook_id = :wid\n"
-            "       AND lesson_id = :lid"));
-        bindLesson(update);
-        update.setParam(QStringLiteral("now"), QVariant(now));
-        update.setParam(QStringLiteral("ending"), dateEnded.isNull() ? 0 : 1);
-        update.setParam(QStringLiteral("task"), m_state.currentTask.taskID);
-        update.setParam(QStringLiteral("ended"),
-                        dateEnded.isNull() ? QVariant(now) : QVariant(dateEnded));
-        if (update.execSql() > 0)
-            return true;
-
-        tbl.setTableName(QStringLiteral("UserHistory"));
-        TableCloser closer(tbl);
-        tbl.open();
-        tbl.append();
-        tbl.setField(QStringLiteral("workbook_id"), m_state.workbookPrefix);
-        tbl.setField(QStringLiteral("lesson_id"), m_state.lessonID);
-        tbl.setField(QStringLiteral("user_id"), m_state.userID);
-        tbl.setField(QStringLiteral("current_task_id"), m_state.currentTask.taskID);
-        tbl.setField(QStringLiteral("date_started"), now);
-        tbl.post();
+        update.setSql(QString::fromLatin1(moveRunSql));
+        bindRun(update, dateEnded);
+        if (update.execSql() == 0)
+            startHistory();
     } catch (const db::EffDatabaseError&) {
         return false;
     }
     return true;
+}
+
+void TProgress::bindRun(db::Query& query, const QDateTime& dateEnded) const
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    bindLesson(query);
+    query.setParam(QStringLiteral("now"), QVariant(now));
+    query.setParam(QStringLiteral("ending"), dateEnded.isNull() ? 0 : 1);
+    query.setParam(QStringLiteral("task"), m_state.currentTask.taskID);
+    query.setParam(QStringLiteral("ended"), dateEnded.isNull() ? QVariant(now) : QVariant(dateEnded));
+}
+
+void TProgress::startHistory()
+{
+    db::Query insert(m_database);
+    insert.setSql(QStringLiteral("INSERT INTO UserHistory\n"
+                                 "       (workbook_id, lesson_id, user_id, current_task_id,\n"
+                                 "        date_started)\n"
+                                 "VALUES (:wid, :lid, :uid, :task, :now)"));
+    bindLesson(insert);
+    insert.setParam(QStringLiteral("task"), m_state.currentTask.taskID);
+    insert.setParam(QStringLiteral("now"), QVariant(QDateTime::currentDateTime()));
+    insert.execSql();
 }
 
 // One statement while the task's row exists; a second one creates it the first time.
@@ -97,37 +135,53 @@ bool TProgress::UpdateUserScore(int problemID, int possible, int earned, int err
         if (update.execSql() > 0)
             return true;
 
-        tbl.setTableName(QStringLiteral("UserScores"));
-        TableCloser closer(tbl);
-        tbl.open();
-        tbl.append();
-        tbl.setField(QStringLiteral("workbook_id"), m_state.workbookPrefix);
-        tbl.setField(QStringLiteral("lesson_id"), m_state.lessonID);
-        tbl.setField(QStringLiteral("user_id"), m_state.userID);
-        tbl.setField(QStringLiteral("task_id"), m_state.currentTask.taskID);
-        tbl.setField(QStringLiteral("problem_id"), problem);
-        tbl.setField(QStringLiteral("pts_possible"), possible);
-        tbl.setField(QStringLiteral("pts_running"), earned);
-        tbl.setField(QStringLiteral("error_count"), errors == -999 ? 0 : errors);
-        tbl.setField(QStringLiteral("score"), 0.0);
-        tbl.post();
+        db::Query insert(m_database);
+        insert.setSql(QStringLiteral("INSERT INTO UserScores\n"
+                                     "       (workbook_id, lesson_id, user_id, task_id, problem_id,\n"
+                                     "        pts_possible, pts_running, error_count, score)\n"
+                                     "VALUES (:wid, :lid, :uid, :task, :problem, :possible,\n"
+                                     "        :earned, :errors, 0)"));
+        bindLesson(insert);
+        insert.setParam(QStringLiteral("task"), m_state.currentTask.taskID);
+        insert.setParam(QStringLiteral("problem"), problem);
+        insert.setParam(QStringLiteral("possible"), possible);
+        insert.setParam(QStringLiteral("earned"), earned);
+        insert.setParam(QStringLiteral("errors"), errors == -999 ? 0 : errors);
+        insert.execSql();
     } catch (const db::EffDatabaseError&) {
-        tbl.cancel();
         return false;
     }
     return true;
 }
 
-// At most three statements however long the lesson: read its score rows, write them all in
-// one statement, stamp the history.
+// All or nothing: the scores are folded and the run ended together, so that a failure or a
+// crash never leaves a folded lesson waiting at its last task. On a server that is one
+// statement; the embedded database does it in one transaction of its own.
 bool TProgress::CompleteLesson()
 {
+    const QDateTime ended = QDateTime::currentDateTime();
     try {
+        if (m_database.engine() == db::Engine::Postgres) {
+            db::Query complete(m_database);
+            complete.setSql(QString::fromLatin1(foldOnServerSql) +
+                            QString::fromLatin1(moveRunSql));
+            bindRun(complete, ended);
+            if (complete.execSql() == 0)
+                startHistory(); // a lesson without history; its scores are folded already
+            return true;
+        }
+        TransactionGuard transaction(m_database);
         foldScores();
+        db::Query update(m_database);
+        update.setSql(QString::fromLatin1(moveRunSql));
+        bindRun(update, ended);
+        if (update.execSql() == 0)
+            startHistory();
+        transaction.commit();
     } catch (const db::EffDatabaseError&) {
         return false;
     }
-    return UpdateUserHistory(QDateTime::currentDateTime());
+    return true;
 }
 
 // Keeps the better of each task's best score and this run's ratio, and clears the run.

@@ -3,7 +3,6 @@
 // lessons: the operations every task kind reports its outcome through.
 
 #include "db/Query.h"
-#include "db/Table.h"
 #include "lessons/LessonState.h"
 
 #include <QDateTime>
@@ -25,20 +24,20 @@ public:
     bool UpdateUserScore(int problemID, int possible, int earned, int errors);
 
     // Folds the finished run into each task's best score, clears the counters and stamps the
-    // end of the run. False after an engine error: a failed score write changes no row and
-    // leaves the history as it was; a failed stamp leaves the scores folded.
+    // end of the run, all or nothing. False after an engine error, with nothing changed.
     bool CompleteLesson();
 
     // The weighted score, in percent, of one lesson of the open workbook for the student.
     float LessonScore(int lessonID, const std::function<void()>& afterRow = {});
 
 private:
+    void bindRun(db::Query& query, const QDateTime& dateEnded) const;
+    void startHistory();
     void foldScores();
     void bindLesson(db::Query& query) const;
 
     db::Database& m_database;
     TLessonState& m_state;
-    db::Table tbl;
 };
 
 namespace lessons {

@@ -185,8 +185,18 @@ int savedTaskIndex(db::Database& database, const TLessonState& state)
                               "       AND task_id = :task"));
     sql.setParam(QStringLiteral("task"), currentTaskID);
     sql.open();
-    const int problemID = sql.eof() ? 0 : sql.fieldAsInteger(QStringLiteral("problem_id"));
+    const bool hasScoreRow = !sql.eof();
+    const int problemID = hasScoreRow ? sql.fieldAsInteger(QStringLiteral("problem_id")) : 0;
     sql.close();
+    if (!hasScoreRow) {
+        // The run moved on to the task and its score row never came (a lost server or a
+        // crash in between): the task starts again at its first problem, not the lesson.
+        const auto first = std::find_if(
+            state.taskList.cbegin(), state.taskList.cend(),
+            [currentTaskID](const TLesson& entry) { return entry.taskID == currentTaskID; });
+        if (first != state.taskList.cend())
+            return static_cast<int>(first - state.taskList.cbegin());
+    }
     return FindTaskIndex(state.taskList, currentTaskID, problemID);
 }
 

@@ -270,14 +270,25 @@ private Q_SLOTS:
         QVERIFY(m_db.dump(table, key) != before);
     }
 
-    // The lesson's score rows are written in one statement: a refusal of any leaves them all.
+    // A completion is all or nothing: a refusal of any score row or of the history stamp leaves
+    // every row as it was, so the lesson can be completed again.
+    void refusedCompletionChangesNothing_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("second score row") << "UserScores" << "OLD.task_id = 21";
+        QTest::newRow("history stamp") << "UserHistory" << "1 = 1";
+    }
+
     void refusedCompletionChangesNothing()
     {
+        QFETCH(QString, table);
+        QFETCH(QString, condition);
         m_db.putHistory(ada, sv, lesson, 22, QDateTime(QDate(2005, 3, 4), QTime(9, 0)));
         m_db.putScore(ada, sv, lesson, 20, 1, 4, 3, 0, 0);
         m_db.putScore(ada, sv, lesson, 21, 2, 2, 1, 1, 0);
         m_db.putScore(ada, sv, lesson, 22, 3, 1, 1, 0, 0);
-        m_db.refuse("UserScores", "UPDATE", "OLD.task_id = 21");
+        m_db.refuse(table, "UPDATE", condition);
         QVERIFY(!progress().CompleteLesson());
         QCOMPARE(m_db.score(ada, sv, lesson, 20).score, 0.0);
         QCOMPARE(m_db.score(ada, sv, lesson, 20).counters, QString("1|4|3|0"));
@@ -286,6 +297,11 @@ private Q_SLOTS:
         const auto history = m_db.history(ada, sv, lesson);
         QCOMPARE(history.currentTask, QString("22"));
         QVERIFY(history.ended.isNull());
+
+        m_db.allow(table);
+        QVERIFY(progress().CompleteLesson());
+        QCOMPARE(m_db.score(ada, sv, lesson, 20).score, 0.75);
+        QCOMPARE(m_db.history(ada, sv, lesson).currentTask, QString("0"));
     }
 
     // A table that the installation lost is the engine's error like any other.

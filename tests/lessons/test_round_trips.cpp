@@ -99,7 +99,8 @@ private Q_SLOTS:
             const quint64 beforeRefresh = statements();
             QCOMPARE(lessons::refreshLessonRow(m_db.database(), m_state, row),
                      !row.started.isEmpty());
-            QCOMPARE(statements() - beforeRefresh, 1u);
+            // The history, and the score only for a lesson that has ended.
+            QCOMPARE(statements() - beforeRefresh, row.score.isEmpty() ? 1u : 2u);
             QCOMPARE(QStringList({row.started, row.completed, row.score}),
                      QStringList({listed.started, listed.completed, listed.score}));
         }
@@ -130,7 +131,8 @@ private Q_SLOTS:
         TProgress progress(m_db.database(), m_state);
         const quint64 before = statements();
         QVERIFY(progress.CompleteLesson());
-        QVERIFY2(statements() - before <= 3, qPrintable(QString::number(statements() - before)));
+        // One statement on a server; the local file takes a transaction of five.
+        QCOMPARE(statements() - before, m_db.engine() == db::Engine::Postgres ? 1u : 5u);
 
         for (int task = 1; task <= tasks; ++task) {
             const int possible = task % 3 == 2 ? 0 : 3 - task % 3 * 2 + 2;

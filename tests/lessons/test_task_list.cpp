@@ -156,7 +156,9 @@ private Q_SLOTS:
         QTest::newRow("left on a single-step task") << true << QVariant(50) << 0 << 7;
         QTest::newRow("saved problem gone") << true << QVariant(30) << 8 << 0;
         QTest::newRow("saved task gone") << true << QVariant(45) << 0 << 0;
-        QTest::newRow("no score row") << true << QVariant(30) << -1 << 0;
+        // Moved on to the task without its score row: its first sentence, not the lesson's start.
+        QTest::newRow("no score row") << true << QVariant(30) << -1 << 4;
+        QTest::newRow("no score row, task gone") << true << QVariant(45) << -1 << 0;
     }
     void savedTaskIndex()
     {
