@@ -54,17 +54,29 @@ enum class KeyState
     Refused
 };
 
+// Says why a key file is not used, so that whoever reads the program's log can mend it.
+KeyState refuse(const QByteArray& path, const char* reason)
+{
+    qWarning("The key file %s is not used: %s", path.constData(), reason);
+    return KeyState::Refused;
+}
+
 KeyState readKey(const QByteArray& path, SecretKey& key)
 {
     // O_NOFOLLOW: a link planted in the key's place is refused, not followed.
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT ? KeyState::Missing : KeyState::Refused;
+        return errno == ENOENT ? KeyState::Missing
+                               : refuse(path, "it cannot be opened, or it is a link");
     FileCloser closer{fd};
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
-        (info.st_mode & 077) != 0 || info.st_size != keySize)
-        return KeyState::Refused;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+        return refuse(path, "it is not a file of this user");
+    if ((info.st_mode & 077) != 0)
+        return refuse(path, "other users can read or change it. Remove it, or make it private to "
+                            "its owner (chmod 600).");
+    if (info.st_size != keySize)
+        return refuse(path, "it does not hold a key");
     qsizetype done = 0;
     while (done < keySize) {
         const ssize_t n = ::read(fd, key.bytes + done, size_t(keySize - done));

@@ -18,7 +18,10 @@ TDiagramProblem readDiagramProblem(db::Database& database, const TLessonState& s
     TDiagramProblem problem;
     if (!sql.eof()) {
         problem.phrase = sql.fieldAsString(QStringLiteral("phrase"));
-        problem.problemType = quint8(sql.fieldAsInteger(QStringLiteral("problem_type")));
+        // Only 2 is mechanics: a type beyond 8 bits must not wrap onto it (258 would), so it
+        // reads as a diagram problem, as every other value does.
+        const int type = sql.fieldAsInteger(QStringLiteral("problem_type"));
+        problem.problemType = type >= 0 && type <= 255 ? quint8(type) : 0;
     }
     sql.close();
     return problem;
