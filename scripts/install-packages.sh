@@ -8,6 +8,7 @@ packages=(
   libsodium-dev libyaml-cpp-dev libpq-dev libbenchmark-dev
   fonts-liberation gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   postgresql-15 xvfb xauth poppler-utils python3
+  clang libclang-rt-14-dev llvm-14
   "$@"
 )
 missing=()

@@ -111,8 +111,16 @@ int AddSentencePhrase(const QString& phrase, quint8 problemType, TSentenceLayout
                       TToolMaker& tools)
 {
     int points = 0;
-    for (const QString& line : SplitLines(phrase))
-        points += AddSentenceLine(line, problemType, sentence, tools);
+    // One layout for the whole phrase, however many lines it has.
+    sentence.BeginUpdate();
+    try {
+        for (const QString& line : SplitLines(phrase))
+            points += AddSentenceLine(line, problemType, sentence, tools);
+    } catch (...) {
+        sentence.EndUpdate();
+        throw;
+    }
+    sentence.EndUpdate();
     return points;
 }
 

@@ -91,9 +91,19 @@ int TSentenceLayout::FinishAddingWord(std::unique_ptr<TSVWord> word, int index)
         m_words.insert(m_words.begin() + index, std::move(word));
     hookUp(added);
     m_lineHeight = std::max(m_lineHeight, textHeight(m_font, added.WordText()));
+    if (m_updateCount == 0) {
+        PositionWords();
+        invalidate();
+    }
+    return GetWordCount();
+}
+
+void TSentenceLayout::EndUpdate()
+{
+    if (m_updateCount == 0 || --m_updateCount > 0)
+        return;
     PositionWords();
     invalidate();
-    return GetWordCount();
 }
 
 void TSentenceLayout::PositionWords()

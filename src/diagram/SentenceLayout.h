@@ -43,6 +43,10 @@ public:
     // Inserts the word before index (a negative index appends), hooks it up and lays the
     // words out again. Returns the word count.
     int FinishAddingWord(std::unique_ptr<TSVWord> word, int index);
+    // Between these two (they nest) words added are laid out once, at the last EndUpdate,
+    // not each time: laying out every word per word added makes a long phrase quadratic.
+    void BeginUpdate() { ++m_updateCount; }
+    void EndUpdate();
 
     // The control's size; the words follow it at the next paint.
     void setSize(const QSize& size) { m_size = size; }
@@ -107,6 +111,7 @@ private:
     int m_downY = 0;
     bool m_dragging = false;
     bool m_designing = false;
+    int m_updateCount = 0;
 };
 
 // The height and width of text in a font, as the layout measures them.

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void addSentenceLine();
     void aPhraseSumsItsLinesAndMakesEachToolOnce();
     void anEmptyLineAddsNothing();
+    void aLongPhraseIsLaidOutOnceAsWordByWord();
 };
 
 void TestPhraseReader::splitText_data()
@@ -247,6 +248,38 @@ void TestPhraseReader::anEmptyLineAddsNothing()
     QVERIFY(tools.made.isEmpty());
     QCOMPARE(AddSentencePhrase("", mechanicsProblem, sentence, tools), 0);
     QCOMPARE(sentence.GetWordCount(), 0);
+}
+
+// Laying every word out again for each line read made a phrase of a few thousand lines
+// take minutes; the reader lays the phrase out once, where adding word by word would put it.
+void TestPhraseReader::aLongPhraseIsLaidOutOnceAsWordByWord()
+{
+    QStringList lines;
+    for (int i = 0; i < 600; ++i)
+        lines << (i % 7 == 6 ? QStringLiteral("\\n")
+                             : QString(1 + i % 11, QLatin1Char('w')) + "|PS_NOUN");
+    const QSize size(300, 4000);
+
+    TSentenceLayout read;
+    read.setSize(size);
+    int invalidations = 0;
+    read.onInvalidate = [&] { ++invalidations; };
+    ToolRecorder tools;
+    QCOMPARE(AddSentencePhrase(lines.join("\r\n"), 0, read, tools), 600 - 600 / 7);
+    QCOMPARE(invalidations, 1);
+
+    TSentenceLayout added;
+    added.setSize(size);
+    for (const QString& line : lines)
+        added.Add(line.section(QLatin1Char('|'), 0, 0), TSpeechPartSet(PS_NOUN));
+    QCOMPARE(read.GetWordCount(), added.GetWordCount());
+    for (int i = 0; i < read.GetWordCount(); ++i) {
+        const TSVWord& word = *read.GetWord(i);
+        const TSVWord& expected = *added.GetWord(i);
+        QCOMPARE(word.BoundsRect(), expected.BoundsRect());
+        QCOMPARE(QPoint(word.TextLeft, word.TextTop), QPoint(expected.TextLeft, expected.TextTop));
+    }
+    QVERIFY(read.GetWord(read.GetWordCount() - 1)->Top > read.GetWord(0)->Top); // it wraps
 }
 
 QTEST_MAIN(TestPhraseReader)

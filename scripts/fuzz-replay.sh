@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the fuzz harnesses with clang under AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs each once over its corpus in fuzz/corpus, failing on any sanitizer report or
+# broken check. The build goes to $1, or build-fuzz in the repository's build folder.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-${SYNTAVO_BUILD_DIR:-$root/build}/build-fuzz}
+harnesses=(rich_text phrase_reader answer_lines workbook_checker settings_values)
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSYNTAVO_BUILD_FUZZ=ON -DSYNTAVO_BUILD_TESTS=OFF -DSYNTAVO_BUILD_BENCH=OFF "${launcher[@]}"
+# Only the harnesses and the libraries they link.
+cmake --build "$build" -j"$(nproc)" --target syntavo_fuzzers
+
+export QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp"
+# An allocation above 1 GB fails and returns null, as Qt's checks of absurd sizes expect (a
+# settings value may claim gigabytes); a Qt container that gets no memory still aborts.
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:max_allocation_size_mb=1024"
+export UBSAN_OPTIONS="print_stacktrace=1"
+symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
+[ -n "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH="$symbolizer"
+
+failed=()
+for harness in "${harnesses[@]}"; do
+  echo "== fuzz_$harness: $(ls "$root/fuzz/corpus/$harness" | wc -l) inputs"
+  # -runs=0 runs every input once and mutates nothing; a crash, a leak or a broken check
+  # ends the harness with a non-zero status.
+  if ! (cd "$build/fuzz" && ./"fuzz_$harness" -runs=0 -timeout=60 -rss_limit_mb=4096 \
+          -artifact_prefix="$build/fuzz/$harness-" "$root/fuzz/corpus/$harness"); then
+    failed+=("$harness")
+  fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Corpus replay failed for: ${failed[*]}" >&2
+  exit 1
+fi
+echo "Corpus replay passed for: ${harnesses[*]}"
