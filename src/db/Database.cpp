@@ -2,13 +2,17 @@
 
 #include "db/DatabaseError.h"
 #include "db/Names.h"
+#include "db/StatementDeadline.h"
 
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+
+#include <libpq-fe.h>
 
 namespace db {
 
@@ -16,6 +20,8 @@ namespace {
 
 // Every statement waits this long for the engine at most.
 constexpr int engineWaitMs = 10000;
+static_assert(Database::defaultStatementDeadline.count() > engineWaitMs,
+              "a server that answers within its own wait must never be cut off");
 
 QString nextConnectionName()
 {
@@ -34,7 +40,51 @@ QString engineText(const QSqlError& error)
     return text;
 }
 
+// The socket under a PostgreSQL connection, or -1.
+int serverSocket(const QSqlDatabase& handle)
+{
+    const QVariant driverHandle = handle.driver()->handle();
+    // Qt's type registry spells the driver's handle by its struct name.
+    const QByteArray type = driverHandle.isValid() ? QByteArray(driverHandle.typeName()) : "";
+    if (type != "PGconn*" && type != "pg_conn*")
+        return -1;
+    PGconn* connection = *static_cast<PGconn* const*>(driverHandle.constData());
+    return connection != nullptr ? PQsocket(connection) : -1;
+}
+
 } // namespace
+
+Database::EngineWait::EngineWait(Database& database) : m_database(database)
+{
+    if (m_database.m_waitDepth++ == 0)
+        m_database.armDeadline();
+}
+
+Database::EngineWait::~EngineWait()
+{
+    if (--m_database.m_waitDepth == 0)
+        m_database.disarmDeadline();
+}
+
+void Database::armDeadline()
+{
+    if (m_socket < 0 || m_cutOff)
+        return;
+    if (!m_deadline)
+        m_deadline = std::make_unique<StatementDeadline>();
+    m_deadline->arm(m_socket, m_deadlineLimit);
+    m_armed = true;
+}
+
+void Database::disarmDeadline()
+{
+    if (!m_armed)
+        return;
+    m_armed = false;
+    // Whether the wait failed or its answer came just in time, the socket is shut now.
+    if (m_deadline->disarm())
+        m_cutOff = true;
+}
 
 Database::Database(ConnectionConfig config)
     : m_config(std::move(config)), m_connectionName(nextConnectionName())
@@ -72,10 +122,22 @@ void Database::close()
 // Prepared statements die with their session: they go before the handle does.
 void Database::closeHandle()
 {
-    m_idle.clear();
+    dropIdle();
+    // The socket is closed below and its number may be reused: the watchdog lets go first.
+    disarmDeadline();
+    m_socket = -1;
     QSqlDatabase handle = QSqlDatabase::database(m_connectionName, false);
     if (handle.isValid())
         handle.close();
+}
+
+// Each prepared statement is deallocated on the server as it goes: a wait like any other.
+void Database::dropIdle()
+{
+    if (m_idle.empty())
+        return;
+    EngineWait wait(*this);
+    m_idle.clear();
 }
 
 void Database::openConnection()
@@ -88,6 +150,7 @@ void Database::openConnection()
     m_tables.clear();
     m_inTransaction = false;
     m_suspect = false;
+    m_cutOff = false;
 
     if (m_config.engine == Engine::Sqlite) {
         const QString path = QFileInfo(m_config.sqliteFile).absoluteFilePath();
@@ -109,10 +172,10 @@ void Database::openConnection()
         handle.setPassword(m_config.password);
         QStringList options{
             QStringLiteral("connect_timeout=%1").arg(qMax(1, m_config.connectTimeoutSeconds)),
-            QStringLiteral("keepalives=1"),
-            QStringLiteral("keepalives_idle=30"),
-            QStringLiteral("keepalives_interval=10"),
-            QStringLiteral("keepalives_count=3"),
+            QStringLiteral("keepalives=1"), QStringLiteral("keepalives_idle=30"),
+            QStringLiteral("keepalives_interval=10"), QStringLiteral("keepalives_count=3"),
+            // Data the server never acknowledges (a pulled cable) ends the connection.
+            QStringLiteral("tcp_user_timeout=%1").arg(engineWaitMs),
             QStringLiteral("application_name=syntavo")};
         // Values from settings reach libpq only when they cannot smuggle in more options.
         static const auto plain = [](const QString& v) {
@@ -134,10 +197,19 @@ void Database::openConnection()
                                    .arg(m_config.describe(), engineText(error)));
     }
 
+    m_socket = serverSocket(handle);
+    // Opened inside a wait: the wait goes on, on the new connection and with a fresh clock.
+    if (m_waitDepth > 0)
+        armDeadline();
+    EngineWait wait(*this);
+
     const QStringList setup =
         m_config.engine == Engine::Sqlite
             ? QStringList{QStringLiteral("PRAGMA journal_mode=WAL"),
                           QStringLiteral("PRAGMA synchronous=FULL"),
+                          // Replaced plain passwords must not linger in free pages, whatever
+                          // the library's build default.
+                          QStringLiteral("PRAGMA secure_delete=ON"),
                           // Fails at once on a file that is not a database.
                           QStringLiteral("SELECT count(*) FROM sqlite_master")}
             : QStringList{QStringLiteral("SET statement_timeout = %1").arg(engineWaitMs),
@@ -146,7 +218,8 @@ void Database::openConnection()
         QSqlQuery query(handle);
         if (!query.exec(statement)) {
             const QSqlError error = query.lastError();
-            handle.close();
+            query = QSqlQuery();
+            closeHandle();
             throw EffDatabaseError(QStringLiteral("Could not open the database %1: %2")
                                        .arg(m_config.describe(), engineText(error)));
         }
@@ -155,6 +228,7 @@ void Database::openConnection()
 
 bool Database::probe()
 {
+    EngineWait wait(*this);
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     return query.exec(QStringLiteral("SELECT 1")) && query.next();
 }
@@ -165,9 +239,16 @@ QSqlDatabase Database::connection()
         throw EffDatabaseError(QStringLiteral("The database is not open."));
     QSqlDatabase handle = QSqlDatabase::database(m_connectionName, false);
     // After a failure the server may have gone: look before the next statement, and
-    // reopen when it is gone (a transaction in progress is lost with it).
-    if (!handle.isOpen() || (m_suspect && !probe()))
+    // reopen when it is gone.
+    if (!handle.isOpen() || m_cutOff || (m_suspect && !probe())) {
+        const bool lostTransaction = m_inTransaction;
         openConnection();
+        // What the transaction wrote is gone with the old session: going on in a new one
+        // would commit only the rest of it.
+        if (lostTransaction)
+            throw EffDatabaseError(QStringLiteral("The connection to the database server was "
+                                                  "lost; the transaction was rolled back."));
+    }
     m_suspect = false;
     return QSqlDatabase::database(m_connectionName, false);
 }
@@ -175,18 +256,30 @@ QSqlDatabase Database::connection()
 void Database::fail(const QString& context, const QSqlError& error)
 {
     m_suspect = true;
-    throw EffDatabaseError(context + QStringLiteral(": ") + engineText(error));
+    const QString reason = m_cutOff ? QStringLiteral("The database server did not answer in time.")
+                                    : engineText(error);
+    throw EffDatabaseError(context + QStringLiteral(": ") + reason);
 }
 
 void Database::run(QSqlQuery& query, const QString& context)
 {
     ++m_statements;
-    if (!query.exec())
+    bool done = false;
+    {
+        EngineWait wait(*this);
+        done = query.exec();
+    }
+    if (!done)
         fail(context, query.lastError());
 }
 
-Database::Prepared Database::acquire(const QString& sql, bool forwardOnly,
-                                     const QString& context)
+bool Database::nextRow(QSqlQuery& query)
+{
+    EngineWait wait(*this);
+    return query.next();
+}
+
+Database::Prepared Database::acquire(const QString& sql, bool forwardOnly, const QString& context)
 {
     QSqlDatabase handle = connection(); // a reconnection empties the idle statements
     Prepared prepared;
@@ -199,7 +292,12 @@ Database::Prepared Database::acquire(const QString& sql, bool forwardOnly,
     }
     prepared.query = QSqlQuery(handle);
     prepared.query.setForwardOnly(forwardOnly);
-    if (!prepared.query.prepare(sql))
+    bool done = false;
+    {
+        EngineWait wait(*this); // a server prepares the statement at once
+        done = prepared.query.prepare(sql);
+    }
+    if (!done)
         fail(context, prepared.query.lastError());
     return prepared;
 }
@@ -208,9 +306,14 @@ void Database::release(Prepared prepared)
 {
     // Kept only while its session lasts, when it did not fail, and not without bound.
     constexpr std::size_t maxIdle = 64;
+    // Finishing reads what is left of a streamed result, and a statement dropped here is
+    // deallocated on the server.
+    EngineWait wait(*this);
     if (!m_wantOpen || prepared.generation != m_generation ||
-        prepared.query.lastError().isValid())
+        prepared.query.lastError().isValid()) {
+        prepared.query = QSqlQuery(); // dropped now, while the wait is held
         return;
+    }
     prepared.query.finish();
     if (m_idle.size() >= maxIdle)
         m_idle.clear();
@@ -221,7 +324,12 @@ void Database::runPlain(const QString& sql)
 {
     QSqlQuery query(connection());
     ++m_statements;
-    if (!query.exec(sql))
+    bool done = false;
+    {
+        EngineWait wait(*this);
+        done = query.exec(sql);
+    }
+    if (!done)
         fail(QStringLiteral("Could not run the statement"), query.lastError());
 }
 
@@ -229,7 +337,7 @@ void Database::execute(const QString& sql)
 {
     // Schema work may change what the cached table layouts and prepared statements say.
     m_tables.clear();
-    m_idle.clear();
+    dropIdle();
     runPlain(sql);
 }
 
@@ -242,18 +350,28 @@ void Database::beginTransaction()
 
 void Database::commit()
 {
+    // Still in the transaction while it commits: one lost with its connection must fail here,
+    // not commit nothing on a new connection.
+    try {
+        runPlain(QStringLiteral("COMMIT"));
+    } catch (...) {
+        m_inTransaction = false;
+        throw;
+    }
     m_inTransaction = false;
-    runPlain(QStringLiteral("COMMIT"));
 }
 
 void Database::rollback()
 {
     m_inTransaction = false;
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    ++m_statements;
-    query.exec(QStringLiteral("ROLLBACK")); // a lost connection has rolled back already
+    {
+        EngineWait wait(*this);
+        QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+        ++m_statements;
+        query.exec(QStringLiteral("ROLLBACK")); // a lost connection has rolled back already
+    }
     m_tables.clear();
-    m_idle.clear();
+    dropIdle();
 }
 
 bool Database::tableExists(const QString& table)
@@ -274,7 +392,9 @@ const TableInfo& Database::tableInfo(const QString& table)
     if (!isValidTableName(table))
         throw EffDatabaseError(QStringLiteral("Table not found: \"%1\"").arg(table.left(80)));
 
-    QSqlQuery query(connection());
+    QSqlDatabase handle = connection();
+    EngineWait wait(*this); // the rows stream from a server as they are read
+    QSqlQuery query(handle);
     query.setForwardOnly(true);
     TableInfo info;
     if (m_config.engine == Engine::Sqlite) {

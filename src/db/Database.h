@@ -1,7 +1,8 @@
 #pragma once
 // One open connection to the program's database, on SQLite or PostgreSQL, shared by the
 // queries and tables that work on it. A failed operation marks the connection suspect,
-// and the next operation reconnects when the server has gone away.
+// and the next operation reconnects when the server has gone away. On a server, no wait for an
+// answer outlasts the statement deadline.
 
 #include "db/ConnectionConfig.h"
 
@@ -11,6 +12,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <chrono>
+#include <memory>
 #include <unordered_map>
 
 class QSqlError;
@@ -18,6 +21,8 @@ class QSqlError;
 namespace db {
 
 // What a table is made of, read from the engine once per connection.
+class StatementDeadline;
+
 struct TableInfo
 {
     QString name;           // as the engine spells it
@@ -60,6 +65,9 @@ public:
     [[noreturn]] void fail(const QString& context, const QSqlError& error);
     // Prepares and runs a statement, turning every failure into EffDatabaseError.
     void run(QSqlQuery& query, const QString& context);
+    // Moves to the next row of a result, which a forward-only one streams from a server.
+    // False at the end and on a failure (lastError() tells them apart).
+    bool nextRow(QSqlQuery& query);
 
     // A statement prepared on this connection, from the idle ones kept by text or made now
     // (throws EffDatabaseError when the engine refuses it). Preparing costs a round trip to a
@@ -78,11 +86,35 @@ public:
     // on a remote server.
     quint64 statementCount() const { return m_statements; }
 
+    // How long one wait on a server may last before the connection is cut: the engine's own
+    // wait, which the server enforces while it works, and a margin for the answer to arrive.
+    static constexpr std::chrono::milliseconds defaultStatementDeadline{11500};
+    std::chrono::milliseconds statementDeadline() const { return m_deadlineLimit; }
+    void setStatementDeadline(std::chrono::milliseconds limit) { m_deadlineLimit = limit; }
+
+    // Holds the statement deadline over one wait on a server (a statement, a prepare, rows that
+    // a forward-only result streams): past it the connection is cut, the wait ends with an
+    // error and the next operation reconnects. Waits inside a held one share its deadline.
+    class EngineWait
+    {
+    public:
+        explicit EngineWait(Database& database);
+        ~EngineWait();
+        EngineWait(const EngineWait&) = delete;
+        EngineWait& operator=(const EngineWait&) = delete;
+
+    private:
+        Database& m_database;
+    };
+
 private:
     void openConnection();
     void closeHandle();
     bool probe();
     void runPlain(const QString& sql);
+    void dropIdle();
+    void armDeadline();
+    void disarmDeadline();
 
     ConnectionConfig m_config;
     QString m_connectionName;
@@ -90,9 +122,16 @@ private:
     bool m_suspect = false;
     bool m_inTransaction = false;
     quint64 m_statements = 0;
-    quint64 m_generation = 0; // counts sessions: each (re)connection starts a new one
+    quint64 m_generation = 0;           // counts sessions: each (re)connection starts a new one
     QHash<QString, TableInfo> m_tables; // by lower-case name
     std::unordered_map<QString, QSqlQuery> m_idle; // prepared, not in use; by mode and text
+
+    std::chrono::milliseconds m_deadlineLimit = defaultStatementDeadline;
+    std::unique_ptr<StatementDeadline> m_deadline; // made at the first wait on a server
+    int m_socket = -1;     // the session's socket on a server; -1 on SQLite or when closed
+    int m_waitDepth = 0;   // EngineWait scopes held
+    bool m_armed = false;  // the watchdog is counting for the session's socket
+    bool m_cutOff = false; // the deadline shut this session's socket: it cannot be used again
 };
 
 } // namespace db

@@ -136,8 +136,16 @@ void Query::next()
 void Query::readRow()
 {
     QSqlQuery& query = m_prepared.query;
-    if (query.isSelect() && query.next()) {
-        m_row = query.record();
+    bool found = false;
+    {
+        // A row may still be on its way from a server, and the first record of a table may
+        // ask it for the table's name.
+        Database::EngineWait wait(m_database);
+        found = query.isSelect() && query.next();
+        if (found)
+            m_row = query.record();
+    }
+    if (found) {
         m_eof = false;
         return;
     }

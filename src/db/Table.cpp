@@ -102,7 +102,7 @@ bool Table::fetchOne(const QString& where, const QVariantList& values)
     for (qsizetype i = 0; i < values.size(); ++i)
         query.bindValue(int(i), valueForEngine(values[i], sqlite));
     m_database.run(query, context);
-    if (query.next()) {
+    if (m_database.nextRow(query)) {
         m_row = query.record();
         m_eof = false;
     } else {
@@ -252,7 +252,7 @@ void Table::post()
     for (qsizetype i = 0; i < values.size(); ++i)
         query.bindValue(int(i), values[i]);
     m_database.run(query, context);
-    if (!query.next()) {
+    if (!m_database.nextRow(query)) {
         if (query.lastError().isValid())
             m_database.fail(context, query.lastError());
         m_database.release(std::move(prepared));

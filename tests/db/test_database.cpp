@@ -1,7 +1,8 @@
 // The database layer against both engines: the program's own SQL texts, table access in key
-// order, errors, value types, and a lost server.
+// order, errors, value types, and a lost or hung server.
 
 #include "EngineFixture.h"
+#include "app/FrozenBackend.h"
 
 #include "db/DatabaseError.h"
 #include "db/Names.h"
@@ -11,7 +12,10 @@
 
 #include <QtTest>
 
+#include <chrono>
+
 using namespace db;
+using namespace std::chrono_literals;
 
 class DatabaseTest : public QObject
 {
@@ -21,6 +25,14 @@ public:
 
 private:
     EngineFixture m_fixture;
+
+    // Where a hung server stops the program: preparing, running a prepared statement, committing.
+    enum HungStep
+    {
+        NewStatement,
+        PreparedStatement,
+        Commit
+    };
 
     Database& database() { return m_fixture.database(); }
 
@@ -469,6 +481,124 @@ private Q_SLOTS:
         table.setField("pts_running", 9);
         table.post();
         QCOMPARE(count("SELECT count(*) myCount FROM UserScores WHERE pts_running = 9"), 1);
+    }
+
+    void aHungServerIsCutOffAtTheDeadline_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("a post prepares its statement") << int(NewStatement);
+        QTest::newRow("a query runs its prepared statement") << int(PreparedStatement);
+        QTest::newRow("a transaction commits") << int(Commit);
+    }
+
+    // The backend stops with its socket open, as a hung server would: the waiting call fails
+    // at the deadline, and the next operation goes on at once on a fresh connection while the
+    // old backend is still frozen.
+    void aHungServerIsCutOffAtTheDeadline()
+    {
+        if (m_fixture.engine() != Engine::Postgres)
+            QSKIP("only a server can hang");
+        QFETCH(int, step);
+        const std::chrono::milliseconds deadline = 1500ms;
+        database().setStatementDeadline(deadline);
+        addScore("ADA", "SV", 1, 1, 0);
+        const QString changed = "SELECT count(*) myCount FROM UserScores WHERE pts_running = 9";
+        QCOMPARE(count(changed), 0); // prepared now, and kept for the next run
+        Table table(database());
+        table.setTableName("UserScores");
+        table.open();
+        table.edit();
+        table.setField("pts_running", 9);
+        if (step == Commit) {
+            database().beginTransaction();
+            table.post();
+        }
+
+        qint64 waitedMs = 0;
+        {
+            // Thawed long after the deadline at the latest, so a wait without limit ends too.
+            FrozenBackend hung(database(), deadline + 10s);
+            QVERIFY(hung.frozen());
+            QElapsedTimer clock;
+            clock.start();
+            switch (step) {
+            case NewStatement:
+                QVERIFY_THROWS_EXCEPTION(EffDatabaseError, table.post());
+                table.cancel();
+                break;
+            case PreparedStatement:
+                QVERIFY_THROWS_EXCEPTION(EffDatabaseError, count(changed));
+                break;
+            case Commit:
+                QVERIFY_THROWS_EXCEPTION(EffDatabaseError, database().commit());
+                QVERIFY(!database().inTransaction());
+                break;
+            }
+            waitedMs = clock.elapsed();
+            clock.restart();
+            QVERIFY(count("SELECT pg_backend_pid() myCount") != hung.pid());
+            QVERIFY2(clock.elapsed() < 1000,
+                     qPrintable(QString("reconnecting took %1 ms").arg(clock.elapsed())));
+        }
+        QVERIFY2(waitedMs >= deadline.count() - 100 && waitedMs < deadline.count() + 1000,
+                 qPrintable(QString("the call waited %1 ms").arg(waitedMs)));
+
+        // Nothing of a cut-off change was kept, and the same table goes on. A commit that was
+        // cut off is another matter: the server received it and carries it out when it wakes.
+        if (step != Commit)
+            QCOMPARE(count(changed), 0);
+        QVERIFY(table.locate("user_id", {"ADA"}));
+        table.edit();
+        table.setField("pts_running", 9);
+        table.post();
+        QCOMPARE(count(changed), 1);
+    }
+
+    // After an ordinary failure the next operation first asks the server whether the connection
+    // still works; a server hung by then must not hold that question past the deadline either.
+    void aHungServerCannotHoldTheReconnectionProbe()
+    {
+        if (m_fixture.engine() != Engine::Postgres)
+            QSKIP("only a server can hang");
+        const std::chrono::milliseconds deadline = 1500ms;
+        database().setStatementDeadline(deadline);
+        const pid_t backend = FrozenBackend::backendOf(database());
+        Query missing(database());
+        missing.setSql("SELECT * FROM NoSuchTable");
+        QVERIFY_THROWS_EXCEPTION(EffDatabaseError, missing.open());
+
+        FrozenBackend hung(backend, deadline + 10s);
+        QVERIFY(hung.frozen());
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(count("SELECT pg_backend_pid() myCount") != backend);
+        QVERIFY2(clock.elapsed() >= deadline.count() - 100 &&
+                     clock.elapsed() < deadline.count() + 1000,
+                 qPrintable(QString("the operation took %1 ms").arg(clock.elapsed())));
+    }
+
+    // A look-up whose failure its caller takes for an answer leaves the transaction going; when
+    // the connection under it was lost, the commit must fail, not commit nothing on a new one.
+    void aTransactionLostWithItsConnectionFailsItsCommit()
+    {
+        if (m_fixture.engine() != Engine::Postgres)
+            QSKIP("only a server connection can be lost");
+        const int backend = count("SELECT pg_backend_pid() myCount");
+        database().beginTransaction();
+        addScore("ADA", "SV", 1, 1, 0);
+        auto other = m_fixture.secondConnection();
+        Query terminate(*other);
+        terminate.setSql("SELECT pg_terminate_backend(:pid, 5000) AS gone");
+        terminate.setParam("pid", backend);
+        terminate.open();
+        QVERIFY(terminate.fieldAsBoolean("gone"));
+
+        QVERIFY(!database().tableExists("SVLesson"));
+        QVERIFY_THROWS_EXCEPTION(EffDatabaseError, database().commit());
+        QVERIFY(!database().inTransaction());
+        QCOMPARE(count("SELECT count(*) myCount FROM UserScores"), 0);
+        addScore("ADA", "SV", 1, 1, 0);
+        QCOMPARE(count("SELECT count(*) myCount FROM UserScores"), 1);
     }
 };
 
