@@ -5,6 +5,7 @@
 #include "db/Schema.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 namespace bench {
 
@@ -138,7 +139,11 @@ double fillDatabase(db::Database& database, qint64 otherRows)
     QElapsedTimer timer;
     timer.start();
     db::schema::createOrUpgrade(database);
-    // Ten million rows take longer than the program's statement time-out allows.
+    // Ten million rows take longer than the program's statement time-out and deadline allow.
+    const std::chrono::milliseconds deadline = database.statementDeadline();
+    const auto restoreDeadline =
+        qScopeGuard([&] { database.setStatementDeadline(deadline); });
+    database.setStatementDeadline(std::chrono::hours(1));
     if (database.engine() == db::Engine::Postgres)
         database.execute(QStringLiteral("SET statement_timeout = 0"));
     database.beginTransaction();
@@ -153,8 +158,10 @@ double fillDatabase(db::Database& database, qint64 otherRows)
                          .arg(benchStudent));
     fillOtherStudents(database, otherRows);
     database.commit();
-    if (database.engine() == db::Engine::Postgres)
+    if (database.engine() == db::Engine::Postgres) {
         database.execute(QStringLiteral("ANALYZE"));
+        database.execute(QStringLiteral("SET statement_timeout = 10000"));
+    }
     return timer.elapsed() / 1000.0;
 }
 

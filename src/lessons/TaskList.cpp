@@ -185,11 +185,10 @@ int savedTaskIndex(db::Database& database, const TLessonState& state)
                               "       AND task_id = :task"));
     sql.setParam(QStringLiteral("task"), currentTaskID);
     sql.open();
-    const bool hasScoreRow = !sql.eof();
-    const int problemID = hasScoreRow ? sql.fieldAsInteger(QStringLiteral("problem_id")) : 0;
+    const int problemID = sql.eof() ? 0 : sql.fieldAsInteger(QStringLiteral("problem_id"));
     sql.close();
-    if (!hasScoreRow) {
-        // The run moved on to the task and its score row never came (a lost server or a
+    if (problemID == 0) {
+        // The run moved on to the task and its problem was never saved (a lost server or a
         // crash in between): the task starts again at its first problem, not the lesson.
         const auto first = std::find_if(
             state.taskList.cbegin(), state.taskList.cend(),

@@ -35,7 +35,7 @@ void AddQuestionProblems(db::Database& database, TLessonState& state, int taskID
 int FindTaskIndex(const std::vector<TLesson>& taskList, int taskID, int problemID);
 
 // Where the open lesson resumes in state.taskList: the saved task and its problem (its first
-// problem when the task has no score row yet), or 0 when the lesson was never opened, is
+// problem when none is saved for it), or 0 when the lesson was never opened, is
 // completed, or its saved entry is gone. Throws EffDatabaseError.
 int savedTaskIndex(db::Database& database, const TLessonState& state);
 

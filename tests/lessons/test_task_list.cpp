@@ -159,6 +159,7 @@ private Q_SLOTS:
         // Moved on to the task without its score row: its first sentence, not the lesson's start.
         QTest::newRow("no score row") << true << QVariant(30) << -1 << 4;
         QTest::newRow("no score row, task gone") << true << QVariant(45) << -1 << 0;
+        QTest::newRow("score row of a completed run") << true << QVariant(20) << 0 << 1;
     }
     void savedTaskIndex()
     {
