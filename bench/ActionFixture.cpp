@@ -141,8 +141,7 @@ double fillDatabase(db::Database& database, qint64 otherRows)
     db::schema::createOrUpgrade(database);
     // Ten million rows take longer than the program's statement time-out and deadline allow.
     const std::chrono::milliseconds deadline = database.statementDeadline();
-    const auto restoreDeadline =
-        qScopeGuard([&] { database.setStatementDeadline(deadline); });
+    const auto restoreDeadline = qScopeGuard([&] { database.setStatementDeadline(deadline); });
     database.setStatementDeadline(std::chrono::hours(1));
     if (database.engine() == db::Engine::Postgres)
         database.execute(QStringLiteral("SET statement_timeout = 0"));

@@ -92,7 +92,8 @@ void TProgress::bindRun(db::Query& query, const QDateTime& dateEnded) const
     query.setParam(QStringLiteral("now"), QVariant(now));
     query.setParam(QStringLiteral("ending"), dateEnded.isNull() ? 0 : 1);
     query.setParam(QStringLiteral("task"), m_state.currentTask.taskID);
-    query.setParam(QStringLiteral("ended"), dateEnded.isNull() ? QVariant(now) : QVariant(dateEnded));
+    query.setParam(QStringLiteral("ended"),
+                   dateEnded.isNull() ? QVariant(now) : QVariant(dateEnded));
 }
 
 void TProgress::startHistory()
@@ -114,17 +115,17 @@ bool TProgress::UpdateUserScore(int problemID, int possible, int earned, int err
     const int problem = problemID == 0 ? m_state.currentTask.problemID : problemID;
     try {
         db::Query update(m_database);
-        update.setSql(QStringLiteral(
-            "UPDATE UserScores\n"
-            "SET    problem_id = :problem,\n"
-            "       pts_possible = COALESCE(pts_possible, 0) + :possible,\n"
-            "       pts_running = COALESCE(pts_running, 0) + :earned,\n"
-            "       error_count = CASE WHEN :reset = 1 THEN 0\n"
-            "                          ELSE COALESCE(error_count, 0) + :errors END\n"
-            "WHERE  user_id = :uid\n"
-            "       AND workbook_id = :wid\n"
-            "       AND lesson_id = :lid\n"
-            "       AND task_id = :task"));
+        update.setSql(
+            QStringLiteral("UPDATE UserScores\n"
+                           "SET    problem_id = :problem,\n"
+                           "       pts_possible = COALESCE(pts_possible, 0) + :possible,\n"
+                           "       pts_running = COALESCE(pts_running, 0) + :earned,\n"
+                           "       error_count = CASE WHEN :reset = 1 THEN 0\n"
+                           "                          ELSE COALESCE(error_count, 0) + :errors END\n"
+                           "WHERE  user_id = :uid\n"
+                           "       AND workbook_id = :wid\n"
+                           "       AND lesson_id = :lid\n"
+                           "       AND task_id = :task"));
         bindLesson(update);
         update.setParam(QStringLiteral("task"), m_state.currentTask.taskID);
         update.setParam(QStringLiteral("problem"), problem);
@@ -136,11 +137,12 @@ bool TProgress::UpdateUserScore(int problemID, int possible, int earned, int err
             return true;
 
         db::Query insert(m_database);
-        insert.setSql(QStringLiteral("INSERT INTO UserScores\n"
-                                     "       (workbook_id, lesson_id, user_id, task_id, problem_id,\n"
-                                     "        pts_possible, pts_running, error_count, score)\n"
-                                     "VALUES (:wid, :lid, :uid, :task, :problem, :possible,\n"
-                                     "        :earned, :errors, 0)"));
+        insert.setSql(
+            QStringLiteral("INSERT INTO UserScores\n"
+                           "       (workbook_id, lesson_id, user_id, task_id, problem_id,\n"
+                           "        pts_possible, pts_running, error_count, score)\n"
+                           "VALUES (:wid, :lid, :uid, :task, :problem, :possible,\n"
+                           "        :earned, :errors, 0)"));
         bindLesson(insert);
         insert.setParam(QStringLiteral("task"), m_state.currentTask.taskID);
         insert.setParam(QStringLiteral("problem"), problem);
@@ -163,8 +165,7 @@ bool TProgress::CompleteLesson()
     try {
         if (m_database.engine() == db::Engine::Postgres) {
             db::Query complete(m_database);
-            complete.setSql(QString::fromLatin1(foldOnServerSql) +
-                            QString::fromLatin1(moveRunSql));
+            complete.setSql(QString::fromLatin1(foldOnServerSql) + QString::fromLatin1(moveRunSql));
             bindRun(complete, ended);
             if (complete.execSql() == 0)
                 startHistory(); // a lesson without history; its scores are folded already

@@ -276,8 +276,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("condition");
-        QTest::newRow("second score row") << "UserScores" << "OLD.task_id = 21";
-        QTest::newRow("history stamp") << "UserHistory" << "1 = 1";
+        QTest::newRow("second score row") << "UserScores"
+                                          << "OLD.task_id = 21";
+        QTest::newRow("history stamp") << "UserHistory"
+                                       << "1 = 1";
     }
 
     void refusedCompletionChangesNothing()

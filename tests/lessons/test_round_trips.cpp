@@ -92,8 +92,8 @@ private Q_SLOTS:
             QCOMPARE(row.completed.isEmpty(), !completed);
             QCOMPARE(row.started.isEmpty(), !completed && lesson % 4 != 0);
             // The figure of the per-lesson score, to the last digit shown.
-            QCOMPARE(row.score, completed ? lessons::formatScore(progress.LessonScore(lesson))
-                                          : QString());
+            QCOMPARE(row.score,
+                     completed ? lessons::formatScore(progress.LessonScore(lesson)) : QString());
 
             const TLessonRow listed = row;
             const quint64 beforeRefresh = statements();
