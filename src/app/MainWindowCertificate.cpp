@@ -4,16 +4,14 @@
 #include "app/MainWindow.h"
 #include "db/Query.h"
 #include "lessons/Certificate.h"
+#include "lessons/CertificateFile.h"
 #include "lessons/LessonPage.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
 
-#include <QDir>
 #include <QPrintDialog>
-#include <QPrinterInfo>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTreeWidgetItem>
 
 namespace {
@@ -26,14 +24,6 @@ bool showPrintDialog(QPrinter& printer, QWidget* parent)
                       QAbstractPrintDialog::PrintShowPageSize);
     dialog.setMinMax(1, 1);
     return dialog.exec() == QDialog::Accepted;
-}
-
-QString suggestedPdfFile(const QString& lessonName)
-{
-    QString name = QStringLiteral("Certificate - ") + lessonName;
-    name.replace(QRegularExpression(QStringLiteral(R"([/\\:*?"<>|])")), QStringLiteral("-"));
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
 
 } // namespace
@@ -50,8 +40,8 @@ void TfMain::btnLessonCertificateClick()
     sql.open();
     if (sql.eof())
         return;
-    certificate.studentName = sql.fieldAsString(QStringLiteral("first_name")) +
-                              QLatin1Char(' ') + sql.fieldAsString(QStringLiteral("last_name"));
+    certificate.studentName = sql.fieldAsString(QStringLiteral("first_name")) + QLatin1Char(' ') +
+                              sql.fieldAsString(QStringLiteral("last_name"));
     certificate.lessonName = lesson->text(TLessonPage::Lesson);
     sql.close();
 
@@ -59,7 +49,7 @@ void TfMain::btnLessonCertificateClick()
     TfCertificate::setUpPage(printer);
     // Without a printer the dialog offers a PDF file: suggest one the student will find.
     if (QPrinterInfo::availablePrinters().isEmpty())
-        printer.setOutputFileName(suggestedPdfFile(certificate.lessonName));
+        printer.setOutputFileName(lessons::suggestedCertificatePdf(certificate.lessonName));
     const auto setUp = certificatePrintSetUp ? certificatePrintSetUp : showPrintDialog;
     if (!setUp(printer, this))
         return;
