@@ -225,7 +225,9 @@ void TfMain::mnuAboutClick()
 
 void TfMain::closeEvent(QCloseEvent* event)
 {
-    // Shutdown: silence, then the database.
+    // Shutdown: silence, then the database. The splash closed here must not start the
+    // sequence its closing normally starts.
+    m_closing = true;
     m_sound.StopAudio();
     if (m_splash)
         m_splash->close();

@@ -153,6 +153,7 @@ private:
     TfSplash* m_splash = nullptr;
     int m_splashDelayMs = 10000;
     bool m_startupRan = false;
+    bool m_closing = false; // set once the window is closing: nothing starts after it
     bool m_workbookWelcomed = false;
     bool m_lessonWelcomed = false;
     bool m_openingLesson = false;

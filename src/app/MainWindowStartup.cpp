@@ -15,7 +15,7 @@
 
 void TfMain::OvcSplashDialogClose()
 {
-    if (m_startupRan)
+    if (m_startupRan || m_closing)
         return;
     m_startupRan = true;
     bool goOn = false;

@@ -25,15 +25,21 @@ bool TWorkbookRegistry::registerInstalledWorkbooks()
     registered.setSql(
         QStringLiteral("SELECT count(*) myCount\nFROM   workbook\nWHERE  valid_workbook\n"
                        "       AND prefix = :p_book"));
+    // An announcement the program cannot erase (a classroom's machine-wide file) stands at
+    // every start: it is registered once, and a workbook discarded since stays discarded.
+    db::Query everRegistered(m_database);
+    everRegistered.setSql(
+        QStringLiteral("SELECT count(*) myCount\nFROM   workbook\nWHERE  prefix = :p_book"));
     config::SettingsStore::Session session(m_store);
     for (const QString& prefix : builtInPrefixes) {
         const QString section = keys::installSection(prefix);
         if (m_store.readString(section, QLatin1String(keys::installName), {}).trimmed().isEmpty())
             continue;
-        registered.setParam(QStringLiteral("p_book"), prefix);
-        registered.open();
-        const int count = registered.fieldAsInteger(QStringLiteral("myCount"));
-        registered.close();
+        db::Query& existing = m_store.canEraseSection(section) ? registered : everRegistered;
+        existing.setParam(QStringLiteral("p_book"), prefix);
+        existing.open();
+        const int count = existing.fieldAsInteger(QStringLiteral("myCount"));
+        existing.close();
         if (count != 0)
             continue; // already registered: the announcement stays and changes nothing
         try {

@@ -22,6 +22,7 @@ public:
     TWorkbookRegistry(db::Database& database, config::SettingsStore& store);
 
     // Turns each "Install\" + prefix announcement into a valid Workbook row and erases it.
+    // One that cannot be erased is registered only while its prefix has no row at all.
     // Returns false when writing a row or erasing its announcement failed; rows posted for
     // earlier prefixes stay. The check for an existing registration is not guarded.
     bool registerInstalledWorkbooks();

@@ -199,6 +199,12 @@ void SettingsStore::eraseSection(const QString& section)
         m_fallback->remove(group);
 }
 
+bool SettingsStore::canEraseSection(const QString& section) const
+{
+    requireOpen();
+    return !m_fallback || m_fallback->isWritable() || !holdsGroup(*m_fallback, groupPath(section));
+}
+
 QStringList SettingsStore::sectionNames(const QString& parent) const
 {
     requireOpen();

@@ -51,6 +51,9 @@ public:
 
     // Removes the section with all its values and subsections.
     void eraseSection(const QString& section);
+    // False when eraseSection would leave the section standing: the machine-wide file holds it
+    // and this user cannot write that file.
+    bool canEraseSection(const QString& section) const;
     // The direct subsections of parent, sorted.
     QStringList sectionNames(const QString& parent) const;
 

@@ -8,13 +8,16 @@
 #include "app/ProgramWindows.h"
 #include "app/WorkbookRegistry.h"
 #include "config/IsolatedConfig.h"
+#include "config/UnwritableFile.h"
 #include "db/Query.h"
 #include "users/PasswordHash.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 
 class StartupTest : public QObject
@@ -44,6 +47,20 @@ class StartupTest : public QObject
         QMap<QString, bool> rows;
         for (; !query.eof(); query.next())
             rows[query.fieldAsString("prefix")] = query.fieldAsBoolean("valid_workbook");
+        return rows;
+    }
+
+    QMap<QString, int> rowsPerPrefix()
+    {
+        db::Database database(
+            db::ConnectionConfig::standalone(fixture->programFolder.filePath("data")));
+        database.open();
+        db::Query query(database);
+        query.setSql("SELECT prefix, count(*) n FROM workbook GROUP BY prefix");
+        query.open();
+        QMap<QString, int> rows;
+        for (; !query.eof(); query.next())
+            rows[query.fieldAsString("prefix")] = query.fieldAsInteger("n");
         return rows;
     }
 
@@ -94,6 +111,32 @@ private Q_SLOTS:
         QVERIFY(shownMessages().isEmpty());
         QCOMPARE(workbooks(), (QMap<QString, bool>{{"SV", true}, {"DORA1", false}}));
         QVERIFY(fixture->start());
+        QCOMPARE(workbooks(), (QMap<QString, bool>{{"SV", true}, {"DORA1", false}}));
+    }
+
+    // A classroom's announcements live in the machine-wide file, which the program cannot
+    // erase: each is registered once, and a broken workbook stays one discarded row.
+    void announcementsThatCannotBeErasedAreRegisteredOnce()
+    {
+        fixture->createStandaloneDatabase({"SV"});
+        const QString machineFile = config::SettingsStore::machineFilePath();
+        const auto removeMachineFile = qScopeGuard([&] { QFile::remove(machineFile); });
+        {
+            config::SettingsStore machine(machineFile);
+            config::SettingsStore::Session session(machine);
+            machine.writeString(config::settings::installSection("SV"), "Name", "Sentence Basics");
+            machine.writeString(config::settings::installSection("DORA1"), "Name", "Mechanics");
+        }
+        {
+            UnwritableFile unwritable(machineFile);
+            if (!unwritable.ok())
+                QSKIP("the machine-wide file cannot be made unwritable here (chattr)");
+            for (int start = 1; start <= 3; ++start)
+                QVERIFY2(fixture->start(), qPrintable(QString("start %1").arg(start)));
+            QCOMPARE(StartupFixture::announcedName("DORA1"), QString("Mechanics"));
+        }
+        QVERIFY(shownMessages().isEmpty());
+        QCOMPARE(rowsPerPrefix(), (QMap<QString, int>{{"SV", 1}, {"DORA1", 1}}));
         QCOMPARE(workbooks(), (QMap<QString, bool>{{"SV", true}, {"DORA1", false}}));
     }
 
@@ -191,6 +234,34 @@ private Q_SLOTS:
         QVERIFY(finished.wait(3000));
         QVERIFY(clock.elapsed() >= 10000);
         QVERIFY(finished.first().first().toBool());
+    }
+
+    // Exit or the close box while the splash shows ends the program there: no connection,
+    // no sign-in.
+    void closingWhileTheSplashShowsStartsNothing()
+    {
+        fixture->createStandaloneDatabase({"SV"});
+        StartupFixture::announce("SV", "Sentence Basics");
+        fixture->dm = std::make_unique<TfDM>(fixture->programFolder.path());
+        TfMain::StartupWindows windows = StartupFixture::defaultWindows();
+        int signIns = 0;
+        windows.signIn = [&signIns](TfMain&) {
+            ++signIns;
+            return TSignInResult{true, QStringLiteral("ADA"), false};
+        };
+        TfMain main(*fixture->dm, windows);
+        QSignalSpy finished(&main, &TfMain::startupFinished);
+        main.FormCreate();
+        QPointer<TfSplash> splash = main.splash();
+        QVERIFY(splash && splash->isVisible());
+        main.mnuExit->trigger();
+        // It deletes itself once closed; its queued close report was posted before that.
+        QTRY_VERIFY(splash.isNull());
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(signIns, 0);
+        QVERIFY(!main.isVisible());
+        QVERIFY(!fixture->dm->database() || !fixture->dm->database()->isOpen());
+        QVERIFY(messages->requests().isEmpty());
     }
 
     void pageButtonsFollowTheWindowWidth()
