@@ -1,6 +1,7 @@
 #include "app/AboutWindow.h"
 
 #include "assets/Assets.h"
+#include "platform/WindowTitle.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -53,6 +54,7 @@ TfAbout::TfAbout(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addStrut(platform::titleBarWidth(windowTitle())); // the title shows in full
     layout->addWidget(imgAbout);
     layout->addWidget(memoNotice);
     layout->addWidget(buttons);

@@ -128,10 +128,12 @@ void TfMain::btnLessonCancelClick()
 void TfMain::btnLessonOpenClick()
 {
     m_sound.StopAudio();
-    const QTreeWidgetItem* lesson = lessonPage->focusedItem();
+    QTreeWidgetItem* lesson = lessonPage->focusedItem();
     // Window messages are processed while the tasks load: a second Open waits its turn.
     if (!lesson || m_openingLesson)
         return;
+    // The row opened is the row refreshed when the lesson page shows again.
+    lessonPage->listLesson->setCurrentItem(lesson);
     m_openingLesson = true;
     const auto reopen = qScopeGuard([this] { m_openingLesson = false; });
     state.lessonID = TLessonPage::rowOf(lesson).lessonID;

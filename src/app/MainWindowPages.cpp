@@ -75,7 +75,8 @@ void TfMain::createPages()
     btnQACancel = makeButton(QStringLiteral("btnQACancel"), QStringLiteral("Cancel"));
     btnDiagramNext = makeButton(QStringLiteral("btnDiagramNext"), QStringLiteral("&Next"));
     btnDiagramCancel = makeButton(QStringLiteral("btnDiagramCancel"), QStringLiteral("&Cancel"));
-    btnDiagramHelp = makeButton(QStringLiteral("btnDiagramHelp"), QStringLiteral("&Help"));
+    // Alt+H belongs to the Help menu.
+    btnDiagramHelp = makeButton(QStringLiteral("btnDiagramHelp"), QStringLiteral("Hel&p"));
 
     tabBlank = addPage(QStringLiteral("tabBlank"), nullptr, {});
     workbookPage = new TWorkbookPage;

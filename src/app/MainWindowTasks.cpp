@@ -7,6 +7,8 @@
 #include "platform/InputPause.h"
 #include "platform/MessageBox.h"
 
+#include <QPushButton>
+
 namespace {
 constexpr int correctResponseMs = 2000;
 }
@@ -33,6 +35,12 @@ void TfMain::btnReviewCancelClick()
 void TfMain::ShowQuestion()
 {
     questionPage->ShowQuestion(database(), state);
+    // Tab follows the reading order: the question, its answers, Cancel, Next. The answers
+    // are new widgets for each question, so the order is set each time.
+    QList<QWidget*> order = questionPage->tabStops();
+    order << btnQACancel << btnQANext;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TfMain::btnQANextClick()

@@ -4,6 +4,7 @@
 #include "config/HandlerGuard.h"
 #include "config/SettingsStore.h"
 #include "platform/WaitCursor.h"
+#include "platform/WindowTitle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,6 +105,7 @@ TfConfigureNetwork::TfConfigureNetwork(config::SettingsStore& store, ServerListe
     layout->addLayout(fields);
     layout->addSpacing(14);
     layout->addWidget(buttons);
+    layout->addStrut(platform::titleBarWidth(windowTitle())); // the title shows in full
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cbProtocol, &QComboBox::activated, this,

@@ -3,6 +3,7 @@
 #include "config/DialogLook.h"
 #include "config/HandlerGuard.h"
 #include "config/SettingsStore.h"
+#include "platform/WindowTitle.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -34,7 +35,8 @@ TfConfigureStandalone::TfConfigureStandalone(config::SettingsStore& store, QWidg
     layout->addWidget(chkAutoLogin);
     layout->addSpacing(12);
     layout->addWidget(buttons);
-    // A fixed size, as small as the texts allow.
+    // A fixed size, as small as the texts and the title allow.
+    layout->addStrut(platform::titleBarWidth(windowTitle())); // the title shows in full
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     FormCreate();

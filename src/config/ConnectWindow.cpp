@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ModalLoop.h"
 #include "platform/WaitCursor.h"
+#include "platform/WindowTitle.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -32,6 +33,7 @@ TfConnect::TfConnect(TfDM& dm, config::SettingsStore& store, ServerLister listSe
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pageControl);
     // One fixed size, the largest page's.
+    layout->addStrut(platform::titleBarWidth(windowTitle())); // the title shows in full
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(btnFirstOk, &QPushButton::clicked, this,

@@ -2,6 +2,7 @@
 
 #include "config/SettingKeys.h"
 #include "config/SettingsStore.h"
+#include "platform/ListSelection.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -31,6 +32,7 @@ TLessonPage::TLessonPage(QWidget* parent) : QWidget(parent)
     listLesson->setSelectionMode(QAbstractItemView::SingleSelection);
     listLesson->setSelectionBehavior(QAbstractItemView::SelectRows);
     listLesson->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    platform::selectFollowsCurrent(*listLesson);
     listLesson->setHeaderLabels({QStringLiteral("Lesson"), QStringLiteral("Started"),
                                  QStringLiteral("Completed"), QStringLiteral("Score")});
     listLesson->header()->setStretchLastSection(false);

@@ -7,6 +7,7 @@
 #include "lessons/ResponsePanel.h"
 #include "lessons/RichTextView.h"
 
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -59,6 +60,14 @@ void TQuestionPage::ShowQuestion(db::Database& database, const TLessonState& sta
     m_errorResponse = found ? sql.fieldAsString(QStringLiteral("error_response")) : QString();
     sql.close();
     m_firstTry = true;
+}
+
+QList<QWidget*> TQuestionPage::tabStops() const
+{
+    QList<QWidget*> stops{svQA};
+    for (int number = 0; number < radioQA->count(); ++number)
+        stops << radioQA->button(number);
+    return stops;
 }
 
 int TQuestionPage::chosenIndex() const

@@ -31,6 +31,9 @@ public:
     QString correctResponse() const { return m_correctResponse; }
     QString errorResponse() const { return m_errorResponse; }
 
+    // The page's stops for Tab in reading order: the question, then each answer.
+    QList<QWidget*> tabStops() const;
+
     // Shows the text in red where the answers stand, or the answers again for an empty text.
     void showResponse(const QString& text);
 

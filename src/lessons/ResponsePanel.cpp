@@ -11,6 +11,8 @@ TResponsePanel::TResponsePanel(QWidget* content, QWidget* parent) : QFrame(paren
     setFrameShape(QFrame::StyledPanel);
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The answers inside take the focus; the frame around them is no stop of its own.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(content);

@@ -1,6 +1,7 @@
 #include "lessons/WorkbookPage.h"
 
 #include "db/Query.h"
+#include "platform/ListSelection.h"
 
 #include <QFormLayout>
 #include <QHeaderView>
@@ -35,6 +36,7 @@ TWorkbookPage::TWorkbookPage(QWidget* parent) : QWidget(parent)
     QFont big = listWorkbook->font();
     big.setPixelSize(19);
     listWorkbook->setFont(big);
+    platform::selectFollowsCurrent(*listWorkbook);
     connect(listWorkbook, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { listWorkbookChange(current); });
 

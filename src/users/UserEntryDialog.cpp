@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "db/DatabaseError.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowTitle.h"
 #include "users/EntryField.h"
 
 #include <QDialogButtonBox>
@@ -100,7 +101,8 @@ void TUserEntryDialog::buildLayout(const QString& caption, const QString& headin
     layout->addLayout(form);
     layout->addSpacing(8);
     layout->addWidget(buttons);
-    // A fixed size, as small as the texts allow.
+    // A fixed size, as small as the texts and the title allow.
+    layout->addStrut(platform::titleBarWidth(windowTitle())); // the title shows in full
     layout->setSizeConstraint(QLayout::SetFixedSize);
     QWidget* const order[] = {edtUserID,    edtFirstName, edtLastName, edtPassword1,
                               edtPassword2, btnOk,        btnCancel};

@@ -13,6 +13,7 @@
 #include "lessons/LessonPage.h"
 #include "tools/WorkbookFixture.h"
 
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -214,6 +215,30 @@ private Q_SLOTS:
         QCOMPARE(diagram().problemErrors, 1);
         QVERIFY(diagram().diagramSentence->GetWord(0)->MarkedParts().isEmpty());
         QCOMPARE(run->sounds->names().first(), QString("Diagram")); // the lesson page was shown
+    }
+
+    // Alt+H opens the Help menu wherever the focus is on the page, the Help button included;
+    // the button answers a key of its own.
+    void altHReachesTheHelpMenu()
+    {
+        QVERIFY(startOn("SQLite"));
+        openLesson();
+        QCOMPARE(page(), main().tabDiagram);
+        auto* help = qobject_cast<QMenu*>(main().mnuAbout->parent());
+        QVERIFY(help);
+        for (QWidget* focused : {static_cast<QWidget*>(main().btnDiagramHelp),
+                                 static_cast<QWidget*>(main().btnDiagramNext)}) {
+            focused->setFocus();
+            QTest::keyClick(focused, Qt::Key_H, Qt::AltModifier);
+            QTRY_VERIFY2(help->isVisible(), qPrintable(focused->objectName()));
+            QTest::keyClick(help, Qt::Key_Escape);
+            QTRY_VERIFY(!help->isVisible());
+            QVERIFY(main().btnDiagramHelp->isEnabled());
+        }
+        QCOMPARE(main().btnDiagramHelp->accessibleName(), QString("Help"));
+        main().btnDiagramNext->setFocus();
+        QTest::keyClick(main().btnDiagramNext, Qt::Key_P, Qt::AltModifier);
+        QTRY_VERIFY(!main().btnDiagramHelp->isEnabled()); // the answers were revealed
     }
 };
 

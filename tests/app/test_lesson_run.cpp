@@ -5,6 +5,7 @@
 #include "DemoInstallation.h"
 #include "LessonRunFixture.h"
 #include "ModalScript.h"
+#include "ScriptedStudent.h"
 
 #include "app/Application.h"
 #include "config/IsolatedConfig.h"
@@ -18,6 +19,7 @@
 #include "lessons/WorkbookPage.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -195,6 +197,41 @@ private Q_SLOTS:
         QCOMPARE(page(), main().tabQA);
     }
 
+    // A YES that cannot be played is reported while the right answer's response shows: the
+    // box takes its key though the page under it takes none, and the lesson goes on.
+    void aSoundFailingDuringThePauseCanBeAnswered()
+    {
+        run->sounds.reset(); // the real player this time
+        QFile broken(run->startup.programFolder.filePath("YES.MP3"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray(4000, 'x'));
+        broken.close();
+        QVERIFY(startOn("SQLite"));
+        QVERIFY(run->activate());
+        openWorkbookAndFirstLesson();
+        main().btnReviewNext->click();
+        QCOMPARE(page(), main().tabQA);
+
+        QString responseUnderTheBox;
+        int boxResult = 0;
+        run->messages.setAnswer([&](const platform::MessageRequest& request) {
+            responseUnderTheBox = main().questionPage->panelQA->caption();
+            // The real box, answered with Escape as a person would.
+            QMessageBox box(QMessageBox::Critical, request.caption, request.text, QMessageBox::Ok,
+                            &main());
+            QTimer::singleShot(100, &box, [&box] { QTest::keyClick(&box, Qt::Key_Escape); });
+            QTimer::singleShot(10000, &box, [&box] { box.done(-1); }); // never hang the run
+            boxResult = box.exec();
+            return QMessageBox::Ok;
+        });
+        answer(2);
+        QTRY_COMPARE_WITH_TIMEOUT(run->messages.requests().size(), 1, 10000);
+        QVERIFY2(!responseUnderTheBox.isEmpty(), "the error came after the pause");
+        QCOMPARE(boxResult, int(QMessageBox::Ok));
+        QCOMPARE(page(), main().tabQA);
+        QVERIFY(questionText().contains("Is the bus late?"));
+    }
+
     // A memory entry opens its window over the blank page; closing it records nothing.
     void aMemoryTaskOpensItsWindow()
     {
@@ -224,21 +261,91 @@ private Q_SLOTS:
         QCOMPARE(run->history(1), QString("3|started|-"));
     }
 
-    // Open takes the lesson with the focus mark, which the keyboard can move off the selection.
+    // Open takes the lesson with the focus mark, even where a selection made by other means
+    // has left it; the lesson opened becomes the selected one.
     void openTakesTheFocusedLesson()
     {
         QVERIFY(startOn("SQLite"));
         main().btnWorkbookOpen->click();
-        lessons()->setCurrentItem(lessons()->topLevelItem(0));
-        const QModelIndex second = lessons()->model()->index(1, 0);
-        lessons()->selectionModel()->setCurrentIndex(second, QItemSelectionModel::NoUpdate);
+        lessons()->setCurrentItem(lessons()->topLevelItem(1));
+        const QModelIndex first = lessons()->model()->index(0, 0);
+        lessons()->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
         QCOMPARE(main().lessonPage->selectedItem(), lessons()->topLevelItem(0));
         main().btnLessonOpen->click();
+        QCOMPARE(main().lessonPage->selectedItem(), lessons()->topLevelItem(1));
         QCOMPARE(page(), main().tabReview);
         QCOMPARE(main().state.lessonID, 1);
         QVERIFY(main().reviewPage->svReview->toPlainText().startsWith("Nouns"));
         QCOMPARE(run->history(1), QString("1|started|-"));
         QCOMPARE(run->history(3), QString("none"));
+    }
+
+    // The keyboard's row is the selected row, so a lesson reached and opened with the keys
+    // shows its dates, its score and its certificate when it ends.
+    void aLessonOpenedWithTheKeyboardShowsItsResult()
+    {
+        QVERIFY(startOn("SQLite"));
+        QVERIFY(run->activate());
+        QTest::keyClick(main().workbookPage->listWorkbook, Qt::Key_Return);
+        QCOMPARE(page(), main().tabLesson);
+        QCOMPARE(QApplication::focusWidget(), lessons());
+        QTest::keyClick(lessons(), Qt::Key_Home);
+        QTreeWidgetItem* first = lessons()->topLevelItem(0);
+        QCOMPARE(main().lessonPage->focusedItem(), first);
+        QCOMPARE(main().lessonPage->selectedItem(), first);
+
+        student::ScriptedStudent student(main(), database(), run->messages);
+        QCOMPARE(student.workLesson(first->text(0)), QStringList());
+        QCOMPARE(page(), main().tabLesson);
+        const QString today = lessons::formatListDate(QDateTime::currentDateTime());
+        QCOMPARE(QStringList({first->text(1), first->text(2), first->text(3)}),
+                 QStringList({today, today, lessons::formatScore(100.0f)}));
+        QVERIFY(main().btnLessonCertificate->isVisible());
+
+        // Down moves the selection with the focus: the next lesson, never started, offers none.
+        QTest::keyClick(lessons(), Qt::Key_Down);
+        QCOMPARE(main().lessonPage->selectedItem(), lessons()->topLevelItem(1));
+        QVERIFY(!main().btnLessonCertificate->isVisible());
+    }
+
+    // Tab walks the question page in reading order, each stop with a name a screen reader
+    // can say: the question, the answers (one stop, the arrows move among them), Cancel, Next,
+    // and round to the question again.
+    void theQuestionPageIsReadInTabOrder()
+    {
+        QVERIFY(startOn("SQLite"));
+        QVERIFY(run->activate());
+        openWorkbookAndFirstLesson();
+        main().btnReviewNext->click();
+        QCOMPARE(page(), main().tabQA);
+        // The answers are shown once the window has handled its queued work, as on screen.
+        QTRY_VERIFY(main().questionPage->radioQA->button(0)->isVisible());
+        main().questionPage->svQA->setFocus();
+        QStringList stops;
+        for (int step = 0; step < 5; ++step) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            QVERIFY2(!focused->accessibleName().isEmpty(),
+                     qPrintable(focused->metaObject()->className()));
+            stops << focused->objectName();
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QCOMPARE(stops, QStringList({"svQA", "radioQA0", "btnQACancel", "btnQANext", "svQA"}));
+        QCOMPARE(QApplication::focusWidget(), main().questionPage->radioQA->button(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), main().questionPage->radioQA->button(1));
+
+        // The next question's answers are new widgets and keep their place in the order.
+        answer(2);
+        QVERIFY(questionText().contains("Is the bus late?"));
+        QTRY_VERIFY(main().questionPage->radioQA->button(0)->isVisible());
+        main().btnQACancel->setFocus();
+        QTest::keyClick(main().btnQACancel, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->parentWidget()->parentWidget(),
+                 main().questionPage->radioQA);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), main().questionPage->svQA);
     }
 
     // The widths the student gave the columns come back with the next workbook opened.

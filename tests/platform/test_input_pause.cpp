@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -61,6 +63,42 @@ private Q_SLOTS:
         // Afterwards the same input works again.
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(clicks, 1);
+    }
+
+    // An error box that opens during the pause can be answered, and the pause then ends; the
+    // window under it still takes nothing.
+    void aMessageBoxOpenedDuringThePauseTakesInput()
+    {
+        QWidget window;
+        auto* button = new QPushButton("Cancel", &window);
+        window.resize(200, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, [&] { ++clicks; });
+
+        bool boxClosedByKey = false;
+        QPointer<QMessageBox> shown;
+        QTimer::singleShot(100, [&] {
+            QMessageBox box(QMessageBox::Critical, "The Syntavo", "YES.MP3 cannot be played",
+                            QMessageBox::Ok, &window);
+            shown = &box;
+            QTimer::singleShot(200, [&] {
+                QTest::mouseClick(button, Qt::LeftButton); // under the box: still paused
+                QTest::keyClick(&box, Qt::Key_Escape);
+                boxClosedByKey = !box.isVisible();
+            });
+            // Never hang the test run if the key did not get through.
+            QTimer::singleShot(5000, &box, [&] { box.done(QMessageBox::Cancel); });
+            box.exec();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        platform::pauseIgnoringInput(600);
+        QVERIFY(boxClosedByKey);
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(shown.isNull());
+        QCOMPARE(clicks, 0);
     }
 };
 
