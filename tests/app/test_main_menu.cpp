@@ -29,6 +29,8 @@ class MainMenuTest : public QObject
     TfMain& main() { return *fixture->window; }
     const QMediaPlayer& player() { return main().sound().player(); }
     QString programFile(const QString& name) { return fixture->programFolder.filePath(name); }
+    // Playing and heard: the player has got past the start of the file.
+    bool soundRunning() { return main().sound().isPlaying() && player().position() > 0; }
 
     static void setPlayAudio(const QString& value)
     {
@@ -71,6 +73,18 @@ class MainMenuTest : public QObject
     }
 
 private Q_SLOTS:
+    // The first sound of a process may be lost while the media system finds its output; one
+    // short sound played through first keeps that out of the tests.
+    void initTestCase()
+    {
+        QTemporaryDir folder;
+        writeWav(folder.filePath("warm.wav"), 300);
+        config::SettingsStore store(folder.filePath("settings.ini"));
+        TSound sound(store, folder.path());
+        sound.PlayAudio("warm");
+        QTRY_COMPARE_WITH_TIMEOUT(sound.player().mediaStatus(), QMediaPlayer::EndOfMedia, 10000);
+    }
+
     void init()
     {
         QFile::remove(config::SettingsStore::userFilePath());
@@ -105,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(main().mnuSound->isChecked(), on);
         if (on) {
             QCOMPARE(player().source().toLocalFile(), programFile("theme.wav"));
-            QTRY_VERIFY_WITH_TIMEOUT(main().sound().isPlaying(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(soundRunning(), 10000);
             main().mnuSound->trigger();
             QVERIFY(!main().mnuSound->isChecked());
             QTRY_COMPARE_WITH_TIMEOUT(player().playbackState(), QMediaPlayer::StoppedState, 2000);
@@ -147,7 +161,7 @@ private Q_SLOTS:
         setPlayAudio(soundAtStart ? "1" : "0");
         QVERIFY(fixture->start());
         if (soundAtStart)
-            QTRY_VERIFY_WITH_TIMEOUT(main().sound().isPlaying(), 10000); // welcome1
+            QTRY_VERIFY_WITH_TIMEOUT(soundRunning(), 10000); // welcome1
         ModalScript script;
         script.expect("fConfigureStandalone", [&](QWidget* window) {
             window->findChild<QCheckBox*>("chkAudio")->setChecked(playAudio);
@@ -204,7 +218,7 @@ private Q_SLOTS:
     {
         install();
         QVERIFY(fixture->start(signInAs(true)));
-        QTRY_VERIFY_WITH_TIMEOUT(main().sound().isPlaying(), 10000); // welcome1
+        QTRY_VERIFY_WITH_TIMEOUT(soundRunning(), 10000); // welcome1
         QMediaPlayer::PlaybackState stateInEditor = QMediaPlayer::PlayingState;
         ModalScript script;
         script.expect("fUserEditor", [&](QWidget* window) {
@@ -233,7 +247,7 @@ private Q_SLOTS:
         install();
         QVERIFY(fixture->start());
         QVERIFY(fixture->dm->database()->isOpen());
-        QTRY_VERIFY_WITH_TIMEOUT(main().sound().isPlaying(), 10000); // welcome1
+        QTRY_VERIFY_WITH_TIMEOUT(soundRunning(), 10000); // welcome1
         if (byMenu)
             main().mnuExit->trigger();
         else

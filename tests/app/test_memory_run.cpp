@@ -164,6 +164,7 @@ private Q_SLOTS:
         main().btnWorkbookOpen->click();
         QTreeWidget* lessons = main().lessonPage->listLesson;
         lessons->setCurrentItem(lessons->topLevelItem(0));
+        // A window that opens after the refused one is closed at once, and seen.
         const auto refuseThenFinish = [this, refusedIn](QWidget* window, void (*finish)(QWidget*)) {
             if (window->objectName() == refusedIn)
                 refuseWrites(run->database(), "UserScores", "UPDATE");
@@ -171,12 +172,14 @@ private Q_SLOTS:
         };
         ModalScript script;
         script.expect("fKeyAdverb", [=](QWidget* w) { refuseThenFinish(w, answerTheKey); });
-        if (refusedIn == "fGroupRelPronoun")
-            script.expect("fGroupRelPronoun",
-                          [=](QWidget* w) { refuseThenFinish(w, typeTheGroup); });
+        script.expect("fGroupRelPronoun", [=](QWidget* w) {
+            if (refusedIn == "fGroupRelPronoun")
+                refuseThenFinish(w, typeTheGroup);
+            else
+                w->close();
+        });
         script.start();
         main().btnLessonOpen->click();
-        QVERIFY(script.finished());
         QCOMPARE(script.seen().last(), refusedIn); // nothing opened after it
         QCOMPARE(run->messageTexts(),
                  QStringList({"Database Error: An error occurred while attempting to update "
