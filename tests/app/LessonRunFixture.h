@@ -64,8 +64,10 @@ public:
 
     // Installs with `install` on the engine ("SQLite": the standalone database in the program
     // folder; else a fresh PostgreSQL database with an administrator and the network settings
-    // naming it), then starts the program as the entry does and signs in as ADA.
-    bool startOn(const QString& engine, const Install& install)
+    // naming it), then starts the program as the entry does and signs in as ADA, or as
+    // `windows` sign in.
+    bool startOn(const QString& engine, const Install& install,
+                 TfMain::StartupWindows windows = StartupFixture::defaultWindows())
     {
         if (engine == QLatin1String("SQLite")) {
             startup.createStandaloneDatabase();
@@ -93,7 +95,7 @@ public:
                 "Network", "Server Name",
                 QString("%1@%2:%3").arg(config.database, config.host).arg(config.port));
         }
-        return startup.start();
+        return startup.start(std::move(windows));
     }
 
     // Gives the main window the focus the splash had; true once it is active.

@@ -160,6 +160,42 @@ private Q_SLOTS:
         QCOMPARE(run->sounds->names().count("welcome2"), 1);
     }
 
+    // Next with no choice is a wrong answer when a choice is marked right: the error response
+    // shows, the question stays, and its point is lost.
+    void nextWithoutAChoiceIsAWrongAnswer()
+    {
+        QVERIFY(startOn("SQLite"));
+        openWorkbookAndFirstLesson();
+        main().btnReviewNext->click();
+        QCOMPARE(page(), main().tabQA);
+        QCOMPARE(main().questionPage->chosenIndex(), -1);
+        main().btnQANext->click();
+        QCOMPARE(run->messageTexts(),
+                 QStringList({"Incorrect Answer: Not quite. A sentence needs a "
+                              "subject and a predicate. Which group of words "
+                              "has both?"}));
+        QCOMPARE(run->messages.requests().first().icon, platform::MessageIcon::Warning);
+        QCOMPARE(page(), main().tabQA);
+        QVERIFY(questionText().contains("complete sentence"));
+        QCOMPARE(run->scores(3), QStringList({"1|0|1|1|0|0.0000", "2|1|0|0|0|0.0000"}));
+        answer(2);
+        QVERIFY(questionText().contains("Is the bus late?"));
+        QCOMPARE(run->scores(3), QStringList({"1|0|1|1|0|0.0000", "2|2|1|0|0|0.0000"}));
+    }
+
+    // The workbook page welcomes once in a run, the lesson page too, after the theme.
+    void welcomesPlayOncePerRun()
+    {
+        QVERIFY(startOn("SQLite"));
+        for (int visit = 0; visit < 3; ++visit) {
+            main().btnWorkbookOpen->click();
+            QCOMPARE(page(), main().tabLesson);
+            main().btnLessonCancel->click();
+            QCOMPARE(page(), main().tabWorkbook);
+        }
+        QCOMPARE(run->sounds->names(), QStringList({"theme", "welcome1", "welcome2"}));
+    }
+
     // A score that cannot be written stops the lesson on the lesson list with the message.
     void aFailedScoreWriteReturnsToTheLessonList()
     {

@@ -3,6 +3,7 @@
 
 #include "LessonRunFixture.h"
 #include "ModalScript.h"
+#include "RefusedWrites.h"
 
 #include "app/Application.h"
 #include "config/IsolatedConfig.h"
@@ -133,6 +134,60 @@ private Q_SLOTS:
         QVERIFY(main().btnLessonCertificate->isVisible());
         heard = run->sounds->names();
         QVERIFY(heard.contains("memgrp2"));
+    }
+
+    void aRefusedScoreReturnsToTheLessonList_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("refusedIn");
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<QStringList>("scores");
+        for (const char* engine : {"SQLite", "PostgreSQL"}) {
+            QTest::addRow("%s, key window", engine)
+                << engine << "fKeyAdverb"
+                << "1|started|-" << QStringList{"1|0|0|0|0|0.0000"};
+            QTest::addRow("%s, group window", engine)
+                << engine << "fGroupRelPronoun"
+                << "2|started|-" << QStringList{"1|0|1|1|0|0.0000", "2|0|0|0|0|0.0000"};
+        }
+    }
+
+    // A finished memory window whose score the engine refuses ends on the lesson list with
+    // the message; the task is not counted and the lesson goes no further.
+    void aRefusedScoreReturnsToTheLessonList()
+    {
+        LESSON_RUN_FETCH_ENGINE(engine);
+        QFETCH(QString, refusedIn);
+        QFETCH(QString, history);
+        QFETCH(QStringList, scores);
+        QVERIFY(startOn(engine));
+        main().btnWorkbookOpen->click();
+        QTreeWidget* lessons = main().lessonPage->listLesson;
+        lessons->setCurrentItem(lessons->topLevelItem(0));
+        // A window that opens after the refused one is closed at once, and seen.
+        const auto refuseThenFinish = [this, refusedIn](QWidget* window, void (*finish)(QWidget*)) {
+            if (window->objectName() == refusedIn)
+                refuseWrites(run->database(), "UserScores", "UPDATE");
+            finish(window);
+        };
+        ModalScript script;
+        script.expect("fKeyAdverb", [=](QWidget* w) { refuseThenFinish(w, answerTheKey); });
+        script.expect("fGroupRelPronoun", [=](QWidget* w) {
+            if (refusedIn == "fGroupRelPronoun")
+                refuseThenFinish(w, typeTheGroup);
+            else
+                w->close();
+        });
+        script.start();
+        main().btnLessonOpen->click();
+        QCOMPARE(script.seen().last(), refusedIn); // nothing opened after it
+        QCOMPARE(run->messageTexts(),
+                 QStringList({"Database Error: An error occurred while attempting to update "
+                              "the lesson history."}));
+        QCOMPARE(run->messages.requests().first().icon, platform::MessageIcon::Warning);
+        QCOMPARE(page(), main().tabLesson);
+        QCOMPARE(run->history(1), history);
+        QCOMPARE(run->scores(1), scores);
     }
 };
 

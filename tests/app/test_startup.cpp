@@ -10,15 +10,18 @@
 #include "config/IsolatedConfig.h"
 #include "config/UnwritableFile.h"
 #include "db/Query.h"
+#include "lessons/WorkbookPage.h"
 #include "users/PasswordHash.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTreeWidget>
 
 class StartupTest : public QObject
 {
@@ -138,6 +141,31 @@ private Q_SLOTS:
         QVERIFY(shownMessages().isEmpty());
         QCOMPARE(rowsPerPrefix(), (QMap<QString, int>{{"SV", 1}, {"DORA1", 1}}));
         QCOMPARE(workbooks(), (QMap<QString, bool>{{"SV", true}, {"DORA1", false}}));
+    }
+
+    // Listed by sort order, not by prefix or by the order they were registered in; a
+    // discarded workbook is not listed, whatever its sort order.
+    void workbooksAreListedBySortOrder()
+    {
+        fixture->createStandaloneDatabase({"SV", "ASV", "DORA1"});
+        StartupFixture::announce("SV", "Sentence Basics", "3");
+        StartupFixture::announce("ASV", "Advanced Sentences", "1");
+        StartupFixture::announce("DORA1", "Mechanics", "2");
+        {
+            db::Database database(
+                db::ConnectionConfig::standalone(fixture->programFolder.filePath("data")));
+            database.open();
+            database.execute("INSERT INTO workbook (name, author, sort_order, valid_workbook, "
+                             "prefix) VALUES ('Old Edition', 'x', 0, 0, 'OLD')");
+        }
+        QVERIFY(fixture->start());
+        QTreeWidget* list = fixture->window->workbookPage->listWorkbook;
+        QStringList shown;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            shown << list->topLevelItem(i)->text(TWorkbookPage::Caption);
+        QCOMPARE(shown, (QStringList{"Advanced Sentences", "Mechanics", "Sentence Basics"}));
+        QCOMPARE(fixture->window->workbookPage->lblWorkbookName->text(),
+                 QString("Advanced Sentences"));
     }
 
     void failuresEndTheProgramWithTheirMessage_data()

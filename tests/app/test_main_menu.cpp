@@ -1,0 +1,274 @@
+// The main window's File menu through the real program and the real player: the Sound tick
+// and its setting, the theme at start, Configure and Edit Users as the sign-in allows them,
+// and Exit, which silences the program and closes its database.
+
+#include "DemoInstallation.h"
+#include "LessonRunFixture.h"
+#include "ModalScript.h"
+#include "StartupFixture.h"
+#include "WavFile.h"
+
+#include "app/Application.h"
+#include "app/Sound.h"
+#include "config/SettingsStore.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMediaPlayer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+class MainMenuTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StartupFixture> fixture;
+    std::unique_ptr<platform::MessageRecorder> messages;
+
+    TfMain& main() { return *fixture->window; }
+    const QMediaPlayer& player() { return main().sound().player(); }
+    QString programFile(const QString& name) { return fixture->programFolder.filePath(name); }
+    // Playing and heard: the player has got past the start of the file.
+    bool soundRunning() { return main().sound().isPlaying() && player().position() > 0; }
+
+    static void setPlayAudio(const QString& value)
+    {
+        config::SettingsStore store;
+        config::SettingsStore::Session session(store);
+        if (!value.isNull())
+            store.writeString(QString(), "Play Audio", value);
+    }
+
+    static int playAudioSetting()
+    {
+        config::SettingsStore store;
+        config::SettingsStore::Session session(store);
+        return store.readInteger(QString(), "Play Audio", -1);
+    }
+
+    // The standalone installation with long sounds for the start and the workbook page.
+    void install()
+    {
+        fixture->createStandaloneDatabase({"SV"});
+        StartupFixture::announce("SV", "Sentence Basics");
+        writeWav(programFile("theme.wav"), 20000);
+        writeWav(programFile("welcome1.wav"), 20000);
+    }
+
+    // The main window created and shown as the entry does, the splash left standing.
+    void create()
+    {
+        fixture->dm = std::make_unique<TfDM>(fixture->programFolder.path());
+        fixture->window = std::make_unique<TfMain>(*fixture->dm, StartupFixture::defaultWindows());
+        main().setSplashDelay(600000);
+        main().FormCreate();
+    }
+
+    static TfMain::StartupWindows signInAs(bool admin)
+    {
+        TfMain::StartupWindows windows = StartupFixture::defaultWindows();
+        windows.signIn = [admin](TfMain&) { return TSignInResult{true, "ADA", admin}; };
+        return windows;
+    }
+
+private Q_SLOTS:
+    // The first sound of a process may be lost while the media system finds its output; one
+    // short sound played through first keeps that out of the tests.
+    void initTestCase()
+    {
+        QTemporaryDir folder;
+        writeWav(folder.filePath("warm.wav"), 300);
+        config::SettingsStore store(folder.filePath("settings.ini"));
+        TSound sound(store, folder.path());
+        sound.PlayAudio("warm");
+        QTRY_COMPARE_WITH_TIMEOUT(sound.player().mediaStatus(), QMediaPlayer::EndOfMedia, 10000);
+    }
+
+    void init()
+    {
+        QFile::remove(config::SettingsStore::userFilePath());
+        fixture = std::make_unique<StartupFixture>();
+        messages = std::make_unique<platform::MessageRecorder>();
+    }
+    void cleanup()
+    {
+        fixture.reset();
+        messages.reset();
+    }
+
+    void soundTickFollowsThePlayAudioSetting_data()
+    {
+        QTest::addColumn<QString>("setting"); // null: never written
+        QTest::addColumn<bool>("on");
+        QTest::newRow("not set") << QString() << true;
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("0") << "0" << false;
+    }
+
+    // The tick is read at start, where the theme plays while it is on; a click writes it,
+    // and turning it off silences the sound playing.
+    void soundTickFollowsThePlayAudioSetting()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, on);
+        install();
+        setPlayAudio(setting);
+        create();
+        QVERIFY(main().splash() && main().splash()->isVisible());
+        QCOMPARE(main().mnuSound->isChecked(), on);
+        if (on) {
+            QCOMPARE(player().source().toLocalFile(), programFile("theme.wav"));
+            QTRY_VERIFY_WITH_TIMEOUT(soundRunning(), 10000);
+            main().mnuSound->trigger();
+            QVERIFY(!main().mnuSound->isChecked());
+            QTRY_COMPARE_WITH_TIMEOUT(player().playbackState(), QMediaPlayer::StoppedState, 2000);
+            QCOMPARE(playAudioSetting(), 0);
+        } else {
+            QCOMPARE(player().source(), QUrl());
+            QVERIFY(!main().sound().isPlaying());
+        }
+        // Turning it on plays nothing at once.
+        main().mnuSound->trigger();
+        QVERIFY(main().mnuSound->isChecked());
+        QCOMPARE(playAudioSetting(), 1);
+        QCOMPARE(player().playbackState(), QMediaPlayer::StoppedState);
+        main().mnuSound->trigger();
+        QCOMPARE(playAudioSetting(), 0);
+    }
+
+    void standaloneConfigureSetsTheTick_data()
+    {
+        QTest::addColumn<bool>("soundAtStart");
+        QTest::addColumn<bool>("playAudio"); // what the student leaves in the window
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("audio cleared, OK") << true << false << "btnOk" << false << false;
+        QTest::newRow("audio cleared, Cancel") << true << false << "btnCancel" << true << true;
+        QTest::newRow("audio kept, OK") << true << true << "btnOk" << true << true;
+        QTest::newRow("audio set, OK") << false << true << "btnOk" << true << false;
+    }
+
+    void standaloneConfigureSetsTheTick()
+    {
+        QFETCH(bool, soundAtStart);
+        QFETCH(bool, playAudio);
+        QFETCH(QString, button);
+        QFETCH(bool, tick);
+        QFETCH(bool, playing);
+        install();
+        setPlayAudio(soundAtStart ? "1" : "0");
+        QVERIFY(fixture->start());
+        if (soundAtStart)
+            QTRY_VERIFY_WITH_TIMEOUT(soundRunning(), 10000); // welcome1
+        ModalScript script;
+        script.expect("fConfigureStandalone", [&](QWidget* window) {
+            window->findChild<QCheckBox*>("chkAudio")->setChecked(playAudio);
+            window->findChild<QPushButton*>(button)->click();
+        });
+        script.start();
+        main().mnuConfigure->trigger();
+        QVERIFY(script.finished());
+        QCOMPARE(main().mnuSound->isChecked(), tick);
+        if (playing)
+            QVERIFY(main().sound().isPlaying());
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(player().playbackState(), QMediaPlayer::StoppedState, 2000);
+        QVERIFY(messages->requests().isEmpty());
+    }
+
+    void configureAndEditUsersFollowTheSignIn_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<bool>("configure");
+        QTest::addColumn<bool>("editUsers");
+        QTest::newRow("standalone student") << "SQLite" << false << true << false;
+        QTest::newRow("standalone administrator") << "SQLite" << true << true << true;
+        QTest::newRow("network student") << "PostgreSQL" << false << false << false;
+        QTest::newRow("network administrator") << "PostgreSQL" << true << true << true;
+    }
+
+    void configureAndEditUsersFollowTheSignIn()
+    {
+        LESSON_RUN_FETCH_ENGINE(engine);
+        QFETCH(bool, admin);
+        QFETCH(bool, configure);
+        QFETCH(bool, editUsers);
+        fixture.reset(); // the lesson fixture brings its own
+        LessonRunFixture run("syntavo_main_menu", "SV");
+        QList<bool> shownAtSignIn;
+        TfMain::StartupWindows windows = StartupFixture::defaultWindows();
+        windows.signIn = [&](TfMain& window) {
+            for (QAction* item : {window.mnuConfigure, window.mnuEditUsers, window.mnuSound,
+                                  window.mnuExit, window.mnuAbout})
+                shownAtSignIn << item->isVisible();
+            return TSignInResult{true, "ADA", admin};
+        };
+        QVERIFY(run.startOn(engine, installDemoWorkbook, windows));
+        QCOMPARE(shownAtSignIn, (QList<bool>{false, false, true, true, true}));
+        QCOMPARE(run.main().mnuConfigure->isVisible(), configure);
+        QCOMPARE(run.main().mnuEditUsers->isVisible(), editUsers);
+        QVERIFY(run.main().mnuSound->isVisible() && run.main().mnuExit->isVisible());
+    }
+
+    // Edit Users silences the sound playing, then shows the user editor over the window.
+    void editUsersOpensTheUserEditor()
+    {
+        install();
+        QVERIFY(fixture->start(signInAs(true)));
+        QTRY_VERIFY_WITH_TIMEOUT(soundRunning(), 10000); // welcome1
+        QMediaPlayer::PlaybackState stateInEditor = QMediaPlayer::PlayingState;
+        ModalScript script;
+        script.expect("fUserEditor", [&](QWidget* window) {
+            stateInEditor = player().playbackState();
+            window->close();
+        });
+        script.start();
+        main().mnuEditUsers->trigger();
+        QVERIFY(script.finished());
+        QCOMPARE(stateInEditor, QMediaPlayer::StoppedState);
+        QCOMPARE(main().PageControl->currentWidget(), main().tabWorkbook);
+        QVERIFY(main().isVisible());
+    }
+
+    void closingEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("Exit") << true;
+        QTest::newRow("close box") << false;
+    }
+
+    // However the window closes, the sound stops and the database is closed.
+    void closingEndsTheProgram()
+    {
+        QFETCH(bool, byMenu);
+        install();
+        QVERIFY(fixture->start());
+        QVERIFY(fixture->dm->database()->isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(soundRunning(), 10000); // welcome1
+        if (byMenu)
+            main().mnuExit->trigger();
+        else
+            main().close();
+        QVERIFY(!main().isVisible());
+        QVERIFY(!fixture->dm->database()->isOpen());
+        QTRY_COMPARE_WITH_TIMEOUT(player().playbackState(), QMediaPlayer::StoppedState, 2000);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TSound::selectBackend(); // the real player plays here
+    QTemporaryDir configRoot;
+    if (!configRoot.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configRoot.filePath("user")));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(configRoot.filePath("machine")));
+    SyntavoApplication app(argc, argv);
+    MainMenuTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_main_menu.moc"
