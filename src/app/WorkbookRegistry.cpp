@@ -30,6 +30,8 @@ bool TWorkbookRegistry::registerInstalledWorkbooks()
         const QString section = keys::installSection(prefix);
         if (m_store.readString(section, QLatin1String(keys::installName), {}).trimmed().isEmpty())
             continue;
+        if (holdsNul(section))
+            continue; // a tampered announcement: no database can store it, so it is none
         registered.setParam(QStringLiteral("p_book"), prefix);
         registered.open();
         const int count = registered.fieldAsInteger(QStringLiteral("myCount"));
@@ -43,6 +45,15 @@ bool TWorkbookRegistry::registerInstalledWorkbooks()
         }
     }
     return true;
+}
+
+bool TWorkbookRegistry::holdsNul(const QString& section)
+{
+    for (const char* name : {keys::installName, keys::installAuthor, keys::installCopyright,
+                             keys::installPrintWorkbook, keys::installSortOrder})
+        if (m_store.readString(section, QLatin1String(name), {}).contains(QChar(0)))
+            return true;
+    return false;
 }
 
 void TWorkbookRegistry::registerWorkbook(const QString& prefix, const QString& section)
