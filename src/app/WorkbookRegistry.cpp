@@ -35,6 +35,8 @@ bool TWorkbookRegistry::registerInstalledWorkbooks()
         const QString section = keys::installSection(prefix);
         if (m_store.readString(section, QLatin1String(keys::installName), {}).trimmed().isEmpty())
             continue;
+        if (holdsNul(section))
+            continue; // a tampered announcement: no database can store it, so it is none
         db::Query& existing = m_store.canEraseSection(section) ? registered : everRegistered;
         existing.setParam(QStringLiteral("p_book"), prefix);
         existing.open();
@@ -49,6 +51,15 @@ bool TWorkbookRegistry::registerInstalledWorkbooks()
         }
     }
     return true;
+}
+
+bool TWorkbookRegistry::holdsNul(const QString& section)
+{
+    for (const char* name : {keys::installName, keys::installAuthor, keys::installCopyright,
+                             keys::installPrintWorkbook, keys::installSortOrder})
+        if (m_store.readString(section, QLatin1String(name), {}).contains(QChar(0)))
+            return true;
+    return false;
 }
 
 void TWorkbookRegistry::registerWorkbook(const QString& prefix, const QString& section)

@@ -35,6 +35,8 @@ public:
     int countAdministrators();
 
 private:
+    // Whether a value of the announcement holds a NUL character.
+    bool holdsNul(const QString& section);
     void registerWorkbook(const QString& prefix, const QString& section);
 
     db::Database& m_database;

@@ -63,8 +63,9 @@ KeyState refuse(const QByteArray& path, const char* reason)
 
 KeyState readKey(const QByteArray& path, SecretKey& key)
 {
-    // O_NOFOLLOW: a link planted in the key's place is refused, not followed.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // O_NOFOLLOW: a link planted in the key's place is refused, not followed. O_NONBLOCK:
+    // opening a FIFO or a device planted there returns at once; fstat then refuses it.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? KeyState::Missing
                                : refuse(path, "it cannot be opened, or it is a link");

@@ -1,5 +1,6 @@
 #include "config/SettingsStore.h"
 
+#include <QFile>
 #include <QSettings>
 #include <climits>
 #include <optional>
@@ -74,9 +75,15 @@ bool holdsGroup(QSettings& settings, const QString& group)
     return found;
 }
 
+constexpr QFile::Permissions ownerOnly =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+
 } // namespace
 
-SettingsStore::SettingsStore() : SettingsStore(userFilePath(), machineFilePath()) {}
+SettingsStore::SettingsStore() : SettingsStore(userFilePath(), machineFilePath())
+{
+    m_ownerOnly = true;
+}
 
 SettingsStore::SettingsStore(const QString& iniPath, const QString& fallbackIniPath)
     : m_path(iniPath), m_fallbackPath(fallbackIniPath)
@@ -128,6 +135,10 @@ void SettingsStore::close()
     m_settings->sync();
     if (m_fallback)
         m_fallback->sync();
+    // The user's own file holds the last sign-in: no other local user may read it.
+    QFile file(m_path);
+    if (m_ownerOnly && file.exists() && file.permissions() != ownerOnly)
+        file.setPermissions(ownerOnly);
     m_settings.reset();
     m_fallback.reset();
 }

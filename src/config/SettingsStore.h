@@ -83,6 +83,7 @@ private:
     QString storedText(const QString& section, const QString& name) const;
 
     QString m_path;
+    bool m_ownerOnly = false; // the user's own file, kept private to its owner
     QString m_fallbackPath;
     int m_openCount = 0;
     std::unique_ptr<QSettings> m_settings;

@@ -17,8 +17,8 @@ ConnectionConfig ConnectionConfig::standalone(const QString& dataFolder)
 std::optional<ConnectionConfig> ConnectionConfig::fromServerName(const QString& serverName)
 {
     // database@host, database@host:port; an IPv6 host is written in brackets: db@[::1]:5432
-    static const QRegularExpression form(
-        QStringLiteral(R"(^([^@\s]+)@(\[[0-9A-Fa-f:.]+\]|[^@:\s\[\]]+)(?::(\d{1,5}))?$)"));
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"(([^@\s]+)@(\[[0-9A-Fa-f:.]+\]|[^@:\s\[\]]+)(?::(\d{1,5}))?)")));
     const auto match = form.match(serverName.trimmed());
     if (!match.hasMatch())
         return std::nullopt;

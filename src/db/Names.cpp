@@ -9,7 +9,9 @@ namespace db {
 namespace {
 bool isIdentifier(const QString& text, int maxLength)
 {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    // Anchored at the very end: "$" would also match before a final line feed.
+    static const QRegularExpression identifier(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z][A-Za-z0-9_]*")));
     return text.size() <= maxLength && identifier.match(text).hasMatch();
 }
 } // namespace

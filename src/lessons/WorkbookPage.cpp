@@ -14,6 +14,9 @@ QLabel* valueLabel(const QString& name)
 {
     auto* label = new QLabel;
     label->setObjectName(name);
+    // A name, author or copyright line is shown as written, never read as markup: markup
+    // could make the label load any file the student can read.
+    label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont bold = label->font();
     bold.setBold(true);

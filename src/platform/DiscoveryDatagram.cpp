@@ -10,14 +10,28 @@ constexpr char answerPrefix[] = "SYNTAVO-SERVER 1 ";
 constexpr qsizetype answerPrefixSize = sizeof(answerPrefix) - 1;
 } // namespace
 
+static_assert(answerPrefixSize + maxServerNameBytes <= queryBytes,
+              "a padded query is as long as the longest answer");
+
 QByteArray queryDatagram()
+{
+    return QByteArray(queryText).leftJustified(queryBytes, ' ');
+}
+
+QByteArray legacyQueryDatagram()
 {
     return QByteArray(queryText);
 }
 
 bool isQuery(const QByteArray& datagram)
 {
-    return datagram == queryText;
+    constexpr qsizetype textSize = sizeof(queryText) - 1;
+    if (datagram.size() > queryBytes || !datagram.startsWith(queryText))
+        return false;
+    for (qsizetype i = textSize; i < datagram.size(); ++i)
+        if (datagram[i] != ' ')
+            return false;
+    return true;
 }
 
 QByteArray answerDatagram(const QString& serverName)

@@ -14,8 +14,14 @@ inline constexpr quint16 defaultPort = 47823;
 // A server name ("database@host:port") is at most this many bytes of UTF-8.
 inline constexpr int maxServerNameBytes = 255;
 
-// "SYNTAVO-DISCOVER 1"
+// "SYNTAVO-DISCOVER 1" padded with blanks to queryBytes: at least as long as any answer,
+// so that a query with a forged source never draws more bytes than it cost.
+inline constexpr int queryBytes = 17 + maxServerNameBytes;
 QByteArray queryDatagram();
+// The bare "SYNTAVO-DISCOVER 1" of older clients, which older responders answer alone.
+QByteArray legacyQueryDatagram();
+// The query text followed by nothing but blanks, at most queryBytes in all. A responder
+// answers it only when it is at least as long as the answer.
 bool isQuery(const QByteArray& datagram);
 
 // "SYNTAVO-SERVER 1 <server name>"; the name must pass isValidServerName.

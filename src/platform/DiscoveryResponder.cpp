@@ -8,6 +8,7 @@ namespace platform {
 DiscoveryResponder::DiscoveryResponder(const QString& serverName, QObject* parent)
     : QObject(parent), m_serverName(serverName)
 {
+    m_clock.start();
 }
 
 DiscoveryResponder::~DiscoveryResponder() = default;
@@ -59,14 +60,38 @@ void DiscoveryResponder::answerQueries()
     const QByteArray answer = discovery::answerDatagram(m_serverName);
     while (m_socket->hasPendingDatagrams()) {
         const QNetworkDatagram query = m_socket->receiveDatagram();
-        if (!discovery::isQuery(query.data()) || query.senderPort() <= 0)
+        // A query shorter than the answer would let a forged source multiply its bytes.
+        if (!discovery::isQuery(query.data()) || query.data().size() < answer.size() ||
+            query.senderPort() <= 0)
             continue;
         // To the sender's own address and port, never back to the broadcast address.
         const QHostAddress client = query.senderAddress();
         const auto clientPort = quint16(query.senderPort());
+        if (!mayAnswer(client))
+            continue;
         if (m_socket->writeDatagram(answer, client, clientPort) >= 0)
             Q_EMIT answered(client, clientPort);
     }
+}
+
+bool DiscoveryResponder::mayAnswer(const QHostAddress& source)
+{
+    const qint64 now = m_clock.elapsed();
+    auto it = m_sources.find(source);
+    if (it == m_sources.end()) {
+        if (m_sources.size() >= maxSources)
+            for (auto old = m_sources.begin(); old != m_sources.end();)
+                old = now - old->startMs >= sourceWindowMs ? m_sources.erase(old) : ++old;
+        if (m_sources.size() >= maxSources)
+            return false;
+        it = m_sources.insert(source, SourceWindow{now, 0});
+    } else if (now - it->startMs >= sourceWindowMs) {
+        *it = SourceWindow{now, 0};
+    }
+    if (it->answers >= answersPerSource)
+        return false;
+    ++it->answers;
+    return true;
 }
 
 } // namespace platform

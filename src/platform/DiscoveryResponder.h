@@ -4,6 +4,8 @@
 
 #include "platform/DiscoveryDatagram.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -17,6 +19,14 @@ class DiscoveryResponder : public QObject
     Q_OBJECT
 
 public:
+    // Answers to one source address within one window; more queries from it are dropped,
+    // so that forged queries cannot turn the responder on a victim. A client's search
+    // asks three times.
+    static constexpr int answersPerSource = 10;
+    static constexpr qint64 sourceWindowMs = 10000;
+    // Sources remembered at once; while that many are inside their window, new ones wait.
+    static constexpr int maxSources = 4096;
+
     // serverName is the name clients store as "Server Name": "database@host:port".
     explicit DiscoveryResponder(const QString& serverName, QObject* parent = nullptr);
     ~DiscoveryResponder() override;
@@ -38,11 +48,21 @@ Q_SIGNALS:
     void answered(const QHostAddress& client, quint16 clientPort);
 
 private:
+    struct SourceWindow
+    {
+        qint64 startMs = 0;
+        int answers = 0;
+    };
+
     void answerQueries();
+    // Whether one more answer may go to this source now; counts it when it may.
+    bool mayAnswer(const QHostAddress& source);
 
     QString m_serverName;
     QString m_errorString;
     QUdpSocket* m_socket = nullptr;
+    QElapsedTimer m_clock;
+    QHash<QHostAddress, SourceWindow> m_sources;
 };
 
 } // namespace platform

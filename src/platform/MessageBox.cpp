@@ -42,6 +42,9 @@ QMessageBox::StandardButton showMessage(QWidget* parent, const QString& caption,
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"))
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(toQt(icon), caption, shown, buttons, parent);
+    // Texts come from workbooks, the database and settings as well: they are shown as
+    // written, never read as markup that could load files.
+    box.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     box.setAccessibleName(caption);

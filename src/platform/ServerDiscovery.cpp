@@ -18,10 +18,13 @@ constexpr int queryIntervalMs = 1000;
 
 void sendQuery(QUdpSocket& socket, const QList<QHostAddress>& targets, quint16 port)
 {
-    const QByteArray query = discovery::queryDatagram();
+    // The padded query for our responders; the bare one for responders of older kits,
+    // which answer nothing else.
+    const QByteArray queries[] = {discovery::queryDatagram(), discovery::legacyQueryDatagram()};
     // A network that refuses the datagram (no route, broadcast not allowed) is skipped.
     for (const QHostAddress& target : targets)
-        socket.writeDatagram(query, target, port);
+        for (const QByteArray& query : queries)
+            socket.writeDatagram(query, target, port);
 }
 
 void readAnswers(QUdpSocket& socket, QSet<QString>& names)

@@ -8,8 +8,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using config::PasswordProtector;
@@ -39,6 +44,54 @@ QString flipBit(const QString& stored, qsizetype offset)
     bytes[offset < 0 ? bytes.size() + offset : offset] ^= 0x01;
     return QString::fromLatin1(bytes.toBase64());
 }
+
+// While it lives, a reader blocked on opening the FIFO at path is let go after a bound by
+// opening the other end; blocked() says whether that was needed.
+class FifoWatchdog
+{
+public:
+    explicit FifoWatchdog(const QString& path) : m_path(QFile::encodeName(path))
+    {
+        m_thread = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            auto bound = std::chrono::milliseconds(10000);
+            while (!m_done.wait_for(lock, bound, [this] { return m_finished; })) {
+                // Succeeds only while a reader waits on the FIFO.
+                const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    m_blocked = true;
+                    ::close(fd);
+                }
+                bound = std::chrono::milliseconds(100);
+            }
+        });
+    }
+    ~FifoWatchdog() { finish(); }
+    bool blocked()
+    {
+        finish();
+        return m_blocked;
+    }
+
+private:
+    void finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    QByteArray m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    bool m_blocked = false;
+    std::thread m_thread;
+};
 
 QString truncated(const QString& stored, qsizetype keep)
 {
@@ -203,6 +256,8 @@ private Q_SLOTS:
         QTest::newRow("too long") << "long";
         QTest::newRow("symbolic link") << "link";
         QTest::newRow("folder") << "folder";
+        // A FIFO would block whoever opens it for reading until a writer comes.
+        QTest::newRow("FIFO") << "fifo";
     }
 
     void keyFileThatIsNoKeyIsRefused()
@@ -213,6 +268,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(QFileInfo(keyPath()).absolutePath()));
         if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(keyPath()));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(keyPath()).constData(), 0600), 0);
         } else if (kind == QLatin1String("link")) {
             QVERIFY(QFile::link(realKey, keyPath()));
         } else {
@@ -224,9 +281,11 @@ private Q_SLOTS:
             file.close();
             QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
         }
+        FifoWatchdog watchdog(keyPath());
         PasswordProtector protector(keyPath());
         QCOMPARE(protector.unprotect(stored), QString());
         QCOMPARE(protector.protect(QStringLiteral("secret")), QString());
+        QVERIFY2(!watchdog.blocked(), "reading the key blocked on the file");
     }
 
     void keyOwnedByAnotherUserIsRefused()

@@ -424,6 +424,8 @@ private Q_SLOTS:
         QTest::newRow("empty") << "";
         QTest::newRow("too long") << "ABCDEFGHIJKLMNOPQ";
         QTest::newRow("non-ascii") << "SVé";
+        // "$" would match before it.
+        QTest::newRow("final line feed") << "SV\n";
     }
     void maliciousPrefixIsRejected()
     {

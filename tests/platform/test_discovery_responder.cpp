@@ -24,6 +24,7 @@ private Q_SLOTS:
     void answersOnlyItsQuery_data();
     void answersOnlyItsQuery();
     void answersEveryClientAtItsOwnPort();
+    void answersEachSourceAtMostTheLimit();
     void refusesToListen_data();
     void refusesToListen();
     void portInUseIsReported();
@@ -33,7 +34,14 @@ void TestDiscoveryResponder::answersOnlyItsQuery_data()
 {
     QTest::addColumn<QByteArray>("query");
     QTest::addColumn<bool>("answered");
-    QTest::newRow("the query") << QByteArray("SYNTAVO-DISCOVER 1") << true;
+    // The answer, "SYNTAVO-SERVER 1 syntavo@db1.example.org:5432", is 45 bytes long: a
+    // shorter query would let a forged source draw more bytes than it sent.
+    const QByteArray bare("SYNTAVO-DISCOVER 1");
+    QTest::newRow("the query") << platform::discovery::queryDatagram() << true;
+    QTest::newRow("padded as long as the answer") << bare.leftJustified(45, ' ') << true;
+    QTest::newRow("padded one byte short of the answer") << bare.leftJustified(44, ' ') << false;
+    QTest::newRow("bare query of older clients") << bare << false;
+    QTest::newRow("padded with something else") << bare.leftJustified(60, '\0') << false;
     QTest::newRow("version 2") << QByteArray("SYNTAVO-DISCOVER 2") << false;
     QTest::newRow("lower case") << QByteArray("syntavo-discover 1") << false;
     QTest::newRow("line end after it") << QByteArray("SYNTAVO-DISCOVER 1\n") << false;
@@ -93,6 +101,34 @@ void TestDiscoveryResponder::answersEveryClientAtItsOwnPort()
     QCOMPARE(firstAnswers, 2);
     QCOMPARE(second.receiveDatagram().data(), QByteArray("SYNTAVO-SERVER 1 syntavo@db1:5432"));
     QVERIFY(!second.hasPendingDatagrams());
+}
+
+void TestDiscoveryResponder::answersEachSourceAtMostTheLimit()
+{
+    // Forged queries all name one victim's address; it gets the limit, and another address
+    // is still answered.
+    DiscoveryResponder responder(QStringLiteral("syntavo@db1:5432"));
+    QVERIFY2(responder.listen(0, QHostAddress(QHostAddress::AnyIPv4)),
+             qPrintable(responder.errorString()));
+    QSignalSpy answers(&responder, &DiscoveryResponder::answered);
+    QUdpSocket victim;
+    QUdpSocket other;
+    QVERIFY(victim.bind(loopback, 0));
+    QVERIFY(other.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    const int sent = 3 * DiscoveryResponder::answersPerSource;
+    for (int i = 0; i < sent; ++i)
+        victim.writeDatagram(platform::discovery::queryDatagram(), loopback, responder.port());
+    QTRY_COMPARE_WITH_TIMEOUT(answers.count(), DiscoveryResponder::answersPerSource, 5000);
+    other.writeDatagram(platform::discovery::queryDatagram(), loopback, responder.port());
+    QTRY_VERIFY_WITH_TIMEOUT(other.hasPendingDatagrams(), 5000);
+    QTest::qWait(silenceMs);
+    int victimAnswers = 0;
+    while (victim.hasPendingDatagrams()) {
+        victim.receiveDatagram();
+        ++victimAnswers;
+    }
+    QCOMPARE(victimAnswers, DiscoveryResponder::answersPerSource);
+    QCOMPARE(answers.count(), DiscoveryResponder::answersPerSource + 1);
 }
 
 void TestDiscoveryResponder::refusesToListen_data()

@@ -11,6 +11,8 @@
 #include "app/Application.h"
 #include "app/ProgramWindows.h"
 #include "config/IsolatedConfig.h"
+#include "config/SettingKeys.h"
+#include "config/SettingsStore.h"
 #include "db/Query.h"
 #include "diagram/DiagramPage.h"
 #include "diagram/ToolPanel.h"
@@ -20,9 +22,13 @@
 #include "lessons/ReviewPage.h"
 #include "lessons/WorkbookPage.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
@@ -30,6 +36,21 @@ namespace {
 
 // Each row must run in far less; more means the program hangs on the row's content.
 constexpr qint64 rowBoundMs = 60000;
+
+// What a screen reader reads from a control: the text as the control shows it.
+QString readAloud(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+// Writes one value of a workbook's announcement in the settings.
+void announceValue(const QString& prefix, const QString& name, const QString& text)
+{
+    config::SettingsStore store;
+    config::SettingsStore::Session session(store);
+    store.writeString(config::settings::installSection(prefix), name, text);
+}
 
 } // namespace
 
@@ -40,7 +61,11 @@ class TestBadContent : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { m_run = std::make_unique<LessonRunFixture>(QString(), QStringLiteral("SV")); }
+    void init()
+    {
+        m_run = std::make_unique<LessonRunFixture>(QStringLiteral("syntavo_bad_content"),
+                                                   QStringLiteral("SV"));
+    }
     void cleanup() { m_run.reset(); }
 
     void lessonContent_data();
@@ -48,6 +73,10 @@ private Q_SLOTS:
     void startupContent_data();
     void startupContent();
     void userWithoutPassword();
+    void announcedTextsAreShownAsWritten_data();
+    void announcedTextsAreShownAsWritten();
+    void announcementWithNulIsNone_data();
+    void announcementWithNulIsNone();
 
 private:
     TfMain& main() { return m_run->main(); }
@@ -337,6 +366,86 @@ void TestBadContent::userWithoutPassword()
              (QStringList{invalid, invalid,
                           QStringLiteral("Sign In Error: A password must be entered in order to "
                                          "continue.")}));
+}
+
+// An announcement's texts reach the workbook page's labels: markup in them is shown as
+// written, and no picture it names is loaded.
+void TestBadContent::announcedTextsAreShownAsWritten_data()
+{
+    QTest::addColumn<QString>("value"); // the announcement's value, and the label's name
+    QTest::addColumn<QString>("text");
+    QTest::newRow("picture as author") << "Author"
+                                       << "<img src=\"PICTURE\">";
+    QTest::newRow("picture as copyright") << "Copyright"
+                                          << "(c) <img src=\"PICTURE\"> 2026";
+    QTest::newRow("bold name") << "Name"
+                               << "<b>Sentence</b> Basics";
+    QTest::newRow("heading as author") << "Author"
+                                       << "<html><h1>Syntavo</h1></html>";
+}
+
+void TestBadContent::announcedTextsAreShownAsWritten()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // A picture far taller than a line: a label that loaded it would be that tall.
+    const QString picture = folder.filePath(QStringLiteral("tall.png"));
+    QImage tall(40, 600, QImage::Format_RGB32);
+    tall.fill(Qt::red);
+    QVERIFY(tall.save(picture));
+    text.replace(QStringLiteral("PICTURE"), picture);
+
+    QVERIFY(m_run->startOn(QStringLiteral("SQLite"), [&](db::Database& database) {
+        database.beginTransaction();
+        db::schema::recreateWorkbookTables(database, QStringLiteral("SV"));
+        database.commit();
+        database.execute(lessonRow());
+        StartupFixture::announce(QStringLiteral("SV"), QStringLiteral("Sentence Basics"));
+        announceValue(QStringLiteral("SV"), value, text);
+        return true;
+    }));
+    QVERIFY(m_run->messageTexts().isEmpty());
+    auto* label = main().workbookPage->findChild<QLabel*>(QStringLiteral("lblWorkbook") + value);
+    QVERIFY(label);
+    QCOMPARE(readAloud(label), text);
+    QVERIFY2(label->sizeHint().height() < 200,
+             qPrintable(QString::number(label->sizeHint().height())));
+}
+
+void TestBadContent::announcementWithNulIsNone_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("value"); // the announcement's value that holds a NUL
+    for (const char* engine : {"SQLite", "PostgreSQL"})
+        for (const char* value : {"Name", "Author", "Copyright", "PrintWorkbook"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(engine, value)))
+                << engine << value;
+}
+
+// A NUL in a value of an announcement makes it no announcement: the program starts, the
+// sound workbook is listed, and no database is asked to store the NUL.
+void TestBadContent::announcementWithNulIsNone()
+{
+    LESSON_RUN_FETCH_ENGINE(engine);
+    QFETCH(QString, value);
+    QVERIFY(m_run->startOn(engine, [&](db::Database& database) {
+        database.beginTransaction();
+        for (const char* prefix : {"SV", "ASV"})
+            db::schema::recreateWorkbookTables(database, QLatin1String(prefix));
+        database.commit();
+        database.execute(lessonRow(QStringLiteral("1, 'One', 1, TRUE"))); // either engine
+        StartupFixture::announce(QStringLiteral("SV"), QStringLiteral("Sentence Basics"));
+        StartupFixture::announce(QStringLiteral("ASV"), QStringLiteral("Advanced"));
+        announceValue(QStringLiteral("ASV"), value, QStringLiteral("Tam%1pered").arg(QChar(0)));
+        return true;
+    }));
+    QCOMPARE(m_run->messageTexts(), QStringList());
+    QTreeWidget* list = main().workbookPage->listWorkbook;
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(TWorkbookPage::Caption),
+             QStringLiteral("Sentence Basics"));
 }
 
 SYNTAVO_ISOLATED_MAIN(SyntavoApplication, TestBadContent)

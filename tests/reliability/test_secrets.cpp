@@ -6,11 +6,13 @@
 #include "../app/ModalScript.h"
 #include "../app/StartupFixture.h"
 
+#include "StandaloneSetup.h"
 #include "app/Application.h"
 #include "app/ProgramWindows.h"
 #include "config/IsolatedConfig.h"
 #include "config/PasswordProtector.h"
 #include "db/Query.h"
+#include "db/Schema.h"
 #include "users/PasswordHash.h"
 
 #include <QCheckBox>
@@ -89,6 +91,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void filesHoldNoPassword();
+    void filesAreTheirOwnersOnly();
     void refusedKeyIsNeverUsed_data();
     void refusedKeyIsNeverUsed();
 
@@ -199,6 +202,43 @@ void TestSecrets::filesHoldNoPassword()
     m_program->dm.reset();
     found += secretsFound(filesUnder(writtenFolders()), secrets);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+}
+
+// The database (every password hash), its journal files and the settings (the last
+// sign-in) are readable by their owner alone, whatever the umask.
+void TestSecrets::filesAreTheirOwnersOnly()
+{
+    const mode_t before = ::umask(022);
+    const QString data = m_program->programFolder.filePath(QStringLiteral("data"));
+    QVERIFY(QDir(data).removeRecursively());
+    install::StandaloneSetup::createOrUpgrade(m_program->programFolder.path());
+    {
+        db::Database database(testsupport::sqliteConfig(data));
+        database.open();
+        database.beginTransaction();
+        db::schema::recreateWorkbookTables(database, QStringLiteral("SV"));
+        database.commit();
+    }
+    addUser(QStringLiteral("NEWCOMER"), users::hashPassword(QStringLiteral("TR0UB4DOR")));
+    const bool signedIn =
+        startAndSignIn(QStringLiteral("newcomer"), QStringLiteral("Tr0ub4dor"), true);
+    ::umask(before);
+    QVERIFY(signedIn);
+
+    // Looked at while the program runs, its journal files open.
+    QStringList modes;
+    const QStringList files = QDir(data).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QVERIFY2(files.contains(QStringLiteral("syntavo.db-wal")), qPrintable(files.join(' ')));
+    for (const QString& name : files)
+        modes << QStringLiteral("%1 %2").arg(name).arg(permissionsOf(QDir(data).filePath(name)), 0,
+                                                       8);
+    modes << QStringLiteral("settings %1")
+                 .arg(permissionsOf(config::SettingsStore::userFilePath()), 0, 8);
+    QStringList expected;
+    for (const QString& name : files)
+        expected << name + QStringLiteral(" 600");
+    expected << QStringLiteral("settings 600");
+    QCOMPARE(modes, expected);
 }
 
 void TestSecrets::refusedKeyIsNeverUsed_data()

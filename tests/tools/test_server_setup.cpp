@@ -197,6 +197,9 @@ void TestServerSetup::refusedRoleNames_data()
                             << "role name \"client-x\"" + notPlain;
     QTest::newRow("statement smuggled in") << "c\"; DROP TABLE Users; --"
                                            << "role name \"c\"; DROP TABLE Users; --\"" + notPlain;
+    // "$" would match before it, and the role would be made with a line feed in its name.
+    QTest::newRow("final line feed") << "client\n"
+                                     << "role name \"client\n\"" + notPlain;
     QTest::newRow("64 characters")
         << QString(64, 'r') << "role name \"" + QString(64, 'r') + "\"" + notPlain;
     QTest::newRow("the administrator")

@@ -179,6 +179,57 @@ void TestWorkbookChecker::contentRules_data()
         << toolstest::cleanWorkbook(QStringLiteral("XY")) << toolstest::cleanWorkbookFiles()
         << QStringList{"wb.yaml:1: warning: the program registers only the prefixes SV, ASV, "
                        "DORA1; it will not find \"XY\""};
+    // "$" would match before the final line feed, and the import would then fail on SQL.
+    QTest::newRow("prefix with a final line feed")
+        << yamlLines({"prefix: \"SV\\n\"", "name: Book", "lessons: []"}) << QVariantMap()
+        << QStringList{"wb.yaml:1: error: \"prefix\" holds the control character U+000A",
+                       "wb.yaml:1: error: prefix \"SV\n\" is not a valid table prefix (a letter, "
+                       "then letters, digits or underscores, at most 16 characters)",
+                       "wb.yaml:3: warning: the workbook has no lessons"};
+    // Table names ignore case: "sv" would replace the tables of "SV".
+    for (const char* prefix : {"sv", "Sv", "asv", "Dora1"})
+        QTest::newRow(qPrintable(QStringLiteral("prefix %1").arg(QLatin1String(prefix))))
+            << toolstest::cleanWorkbook(QLatin1String(prefix)) << toolstest::cleanWorkbookFiles()
+            << QStringList{QStringLiteral("wb.yaml:1: error: prefix \"%1\" differs from the "
+                                          "program's \"%2\" only in letter case; table names "
+                                          "ignore case, so importing it would replace workbook "
+                                          "%2's content")
+                               .arg(QLatin1String(prefix), QString::fromLatin1(prefix).toUpper())};
+    QTest::newRow("NUL in the workbook's name and author and in a lesson's name")
+        << yamlLines({"prefix: SV", "name: \"Bo\\0ok\"", "author: \"A\\0\"", "lessons:",
+                      "  - id: 1", "    name: \"L\\01\"", "    tasks: [{id: 1, action: PREP1}]"})
+        << QVariantMap()
+        << QStringList{"wb.yaml:2: error: \"name\" holds the control character U+0000",
+                       "wb.yaml:3: error: \"author\" holds the control character U+0000",
+                       "wb.yaml:6: error: \"name\" holds the control character U+0000"};
+    QTest::newRow("tab, line feed and C1 controls in one-line texts")
+        << yamlLines({"prefix: SV", "name: \"Book\\tTwo\"", "copyright: \"(c)\\n2026\"",
+                      "print_workbook: \"\\x85SV\"", "lessons:", "  - id: 1", "    name: L1",
+                      "    tasks:", "      - id: 1", "        action: \"PREP1\\e\"",
+                      "      - id: 2", "        action: REVIEW",
+                      "        review: {file: \"p.rtf\\t\", narration: \"SV\\x7f\"}"})
+        << QVariantMap{{"p.rtf\t", QByteArray("{\\rtf1 x}")}}
+        << QStringList{"wb.yaml:2: error: \"name\" holds the control character U+0009",
+                       "wb.yaml:3: error: \"copyright\" holds the control character U+000A",
+                       "wb.yaml:4: error: \"print_workbook\" holds the control character U+0085",
+                       "wb.yaml:10: error: \"action\" holds the control character U+001B",
+                       "wb.yaml:10: error: unknown action \"PREP1\x1b\"",
+                       "wb.yaml:13: error: \"file\" holds the control character U+0009",
+                       "wb.yaml:13: error: \"narration\" holds the control character U+007F"};
+    // Questions and responses may run over lines and hold tabs; nothing else.
+    QTest::newRow("NUL in an answer, a response and a phrase line")
+        << withTasks({"      - id: 1", "        action: QA", "        questions:",
+                      "          - id: 1", "            question: \"Which\\tone?\\nSay.\"",
+                      "            answers: [\"a\\0|1\", \"b\\tc\"]",
+                      "            correct_response: \"Right\\0\"",
+                      "            error_response: \"Wrong.\\nTry\\tagain.\"", "      - id: 2",
+                      "        action: DIAGRAM", "        sentences:", "          - id: 1",
+                      "            phrase: [\"The\\0|PS_DETERMINER\"]"})
+        << QVariantMap()
+        << QStringList{"wb.yaml:12: error: an answer holds the control character U+0000",
+                       "wb.yaml:13: error: \"correct_response\" holds the control character "
+                       "U+0000",
+                       "wb.yaml:19: error: a phrase line holds the control character U+0000"};
     QTest::newRow("blank name, and one too long for its column")
         << yamlLines({"prefix: SV", "name: \"  \"", "author: " + tooLong81, "lessons: []"})
         << QVariantMap()

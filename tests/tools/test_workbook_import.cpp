@@ -59,6 +59,10 @@ private Q_SLOTS:
     void refusedStatementLeavesEarlierContent();
     void vanishedReviewFileLeavesEarlierContent_data() { engines(); }
     void vanishedReviewFileLeavesEarlierContent();
+    void caseVariantPrefixIsRefused_data();
+    void caseVariantPrefixIsRefused();
+    void fileOutsideTheFolderIsNotImported_data() { engines(); }
+    void fileOutsideTheFolderIsNotImported();
     void announcementWritesInstallSection();
     void announcementRefusesUnwritableStore();
 
@@ -199,6 +203,88 @@ void TestWorkbookImport::refusedStatementLeavesEarlierContent()
     QCOMPARE(m_db.contentDump(QStringLiteral("SV")), before);
 }
 
+void TestWorkbookImport::caseVariantPrefixIsRefused_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("first");   // imported first
+    QTest::addColumn<bool>("registered"); // and listed in table Workbook, as the program does
+    QTest::addColumn<QString>("second");  // then this one is imported
+    for (const auto& [name, engine] :
+         {std::pair{"SQLite", db::Engine::Sqlite}, std::pair{"PostgreSQL", db::Engine::Postgres}}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, SV registered, sv").arg(name)))
+            << int(engine) << "SV" << true << "sv";
+        QTest::newRow(qPrintable(QStringLiteral("%1, XY registered, xY").arg(name)))
+            << int(engine) << "XY" << true << "xY";
+    }
+    // SQLite keeps the case of table names, so a workbook not yet registered is known too.
+    QTest::newRow("SQLite, XY not registered, Xy")
+        << int(db::Engine::Sqlite) << "XY" << false << "Xy";
+}
+
+// A prefix that differs from another workbook's only in case would replace its tables.
+void TestWorkbookImport::caseVariantPrefixIsRefused()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, registered);
+    QFETCH(QString, second);
+    if (!startEngine())
+        QSKIP("PostgreSQL test server not available");
+    std::optional<Workbook> workbook = readWorkbook(m_clean, false);
+    QVERIFY(workbook);
+    workbook->prefix.value = first;
+    WorkbookImporter(m_db.database()).import(*workbook);
+    if (registered) {
+        db::Query insert(m_db.database());
+        insert.setSql(QStringLiteral("INSERT INTO Workbook (name, sort_order, valid_workbook, "
+                                     "prefix) VALUES ('Book', 1, :valid, :prefix)"));
+        insert.setParam(QStringLiteral("valid"), QVariant(true));
+        insert.setParam(QStringLiteral("prefix"), first);
+        insert.execSql();
+    }
+    const QStringList before = m_db.contentDump(first);
+
+    std::optional<Workbook> other =
+        readWorkbook(m_files->write(QStringLiteral("small.yaml"), smallWorkbook()), false);
+    QVERIFY(other);
+    other->prefix.value = second;
+    try {
+        WorkbookImporter(m_db.database()).import(*other);
+        QFAIL("the import replaced another workbook's tables");
+    } catch (const InstallError& e) {
+        QCOMPARE(e.message(), QStringLiteral("wb.yaml:1: prefix \"%1\" differs only in letter "
+                                             "case from the workbook \"%2\" in the database; "
+                                             "table names ignore case, so its content would be "
+                                             "replaced")
+                                  .arg(second, first));
+    }
+    QCOMPARE(m_db.contentDump(first), before);
+    // The workbook itself may be imported again.
+    WorkbookImporter(m_db.database()).import(*workbook);
+    QCOMPARE(m_db.contentDump(first), before);
+}
+
+// The checker refuses such a file; an import that meets one, checked or not, refuses it too.
+void TestWorkbookImport::fileOutsideTheFolderIsNotImported()
+{
+    if (!startEngine())
+        QSKIP("PostgreSQL test server not available");
+    const std::optional<Workbook> workbook = readWorkbook(m_clean);
+    QVERIFY(workbook);
+    WorkbookImporter(m_db.database()).import(*workbook);
+    const QStringList before = m_db.contentDump(QStringLiteral("SV"));
+
+    QVERIFY(QFile::remove(m_files->path(QStringLiteral("review/nouns.rtf"))));
+    QVERIFY(QFile::link(QStringLiteral("/etc/passwd"), m_files->path("review/nouns.rtf")));
+    try {
+        WorkbookImporter(m_db.database()).import(*workbook);
+        QFAIL("the import copied a file from outside the workbook's folder");
+    } catch (const InstallError& e) {
+        QCOMPARE(e.message(), QStringLiteral("wb.yaml:14: review file \"review/nouns.rtf\" is "
+                                             "outside the workbook's folder"));
+    }
+    QCOMPARE(m_db.contentDump(QStringLiteral("SV")), before);
+}
+
 void TestWorkbookImport::vanishedReviewFileLeavesEarlierContent()
 {
     if (!startEngine())
@@ -214,7 +300,8 @@ void TestWorkbookImport::vanishedReviewFileLeavesEarlierContent()
         WorkbookImporter(m_db.database()).import(*workbook);
         QFAIL("the import went on without its review file");
     } catch (const InstallError& e) {
-        QCOMPARE(e.message(), QStringLiteral("review file \"review/nouns.rtf\" not found"));
+        QCOMPARE(e.message(),
+                 QStringLiteral("wb.yaml:14: review file \"review/nouns.rtf\" not found"));
     }
     QCOMPARE(m_db.contentDump(QStringLiteral("SV")), before);
 }

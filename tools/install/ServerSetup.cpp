@@ -16,7 +16,9 @@ ServerSetup::ServerSetup(db::Database& database) : m_database(database) {}
 
 bool ServerSetup::isValidRoleName(const QString& name)
 {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    // Anchored at the very end: "$" would also match before a final line feed.
+    static const QRegularExpression identifier(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]{0,62}")));
     return identifier.match(name).hasMatch();
 }
 
@@ -162,7 +164,8 @@ QString ServerSetup::encryptedPassword(const QString& role, const QByteArray& pa
     const QString result = QString::fromLatin1(verifier);
     PQfreemem(verifier);
     // A verifier holds no quote, but the statement must not depend on that.
-    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9+/=$:-]+$"));
+    static const QRegularExpression safe(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9+/=$:-]+")));
     if (!safe.match(result).hasMatch())
         throw InstallError(QStringLiteral("the client library gave an unexpected password form"));
     return result;

@@ -6,6 +6,7 @@
 #include "db/Schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace install {
@@ -30,6 +31,15 @@ StandaloneSetup::Outcome StandaloneSetup::createOrUpgrade(const QString& program
         throw InstallError(QStringLiteral("cannot create the folder %1").arg(folder));
 
     const bool existed = QFileInfo::exists(databaseFile(programDir));
+    // The database holds every account's password hash: a new one is readable by its owner
+    // only, and the engine gives its journal files the same mode.
+    if (!existed) {
+        QFile file(databaseFile(programDir));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                       QFile::ReadOwner | QFile::WriteOwner))
+            throw InstallError(
+                QStringLiteral("cannot create %1: %2").arg(file.fileName(), file.errorString()));
+    }
     db::ConnectionConfig config = db::ConnectionConfig::standalone(folder);
     config.createIfMissing = true;
     db::Database database(config);

@@ -53,6 +53,15 @@ int columnWidth(const QString& table, const QString& column)
     return 0;
 }
 
+// The registered prefix that differs from prefix only in letter case; empty when none does.
+QString sameButForCase(const QString& prefix)
+{
+    for (const QString& registered : WorkbookChecker::registeredPrefixes())
+        if (registered != prefix && registered.compare(prefix, Qt::CaseInsensitive) == 0)
+            return registered;
+    return QString();
+}
+
 bool isOneOf(const QString& action, std::initializer_list<const char*> actions)
 {
     for (const char* candidate : actions)
@@ -94,6 +103,12 @@ void WorkbookChecker::checkWorkbookFields(const Workbook& workbook)
                                                "letter, then letters, digits or underscores, at "
                                                "most 16 characters)")
                                     .arg(prefix.value));
+        else if (const QString same = sameButForCase(prefix.value); !same.isEmpty())
+            m_diagnostics.error(prefix.line,
+                                QStringLiteral("prefix \"%1\" differs from the program's \"%2\" "
+                                               "only in letter case; table names ignore case, so "
+                                               "importing it would replace workbook %2's content")
+                                    .arg(prefix.value, same));
         else if (!registeredPrefixes().contains(prefix.value))
             m_diagnostics.warning(
                 prefix.line,
@@ -195,10 +210,18 @@ void WorkbookChecker::checkFile(const Workbook& workbook, const Sourced<QString>
         m_diagnostics.error(path.line, QStringLiteral("the %1 is not named").arg(what));
         return;
     }
-    const ContentFile file = ContentFile::read(workbook.resolve(path.value));
+    const ContentFile file = ContentFile::read(workbook.folder, path.value);
     if (!file.ok)
         m_diagnostics.error(path.line,
                             QStringLiteral("%1 \"%2\" %3").arg(what, path.value, file.problem));
+    else if (file.text.size() > maxShownPageSize)
+        m_diagnostics.warning(path.line,
+                              QStringLiteral("%1 \"%2\" is %3 characters long; the program "
+                                             "shows no page over %4 characters and says it is "
+                                             "too large")
+                                  .arg(what, path.value)
+                                  .arg(file.text.size())
+                                  .arg(maxShownPageSize));
 }
 
 void WorkbookChecker::checkQuestions(const Workbook& workbook, const Task& task)

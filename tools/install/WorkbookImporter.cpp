@@ -14,24 +14,27 @@ void WorkbookImporter::loadFiles(const Workbook& workbook)
 {
     // Read before the transaction starts: a vanished file then leaves everything alone,
     // and no lock is held while the disk is read.
-    auto load = [&](const QString& relative, const QString& what) {
-        const QString path = workbook.resolve(relative);
+    auto load = [&](const Sourced<QString>& relative, const QString& what) {
+        const QString path = workbook.resolve(relative.value);
         if (m_files.contains(path))
             return;
-        const ContentFile file = ContentFile::read(path);
+        const ContentFile file = ContentFile::read(workbook.folder, relative.value);
         if (!file.ok)
-            throw InstallError(QStringLiteral("%1 \"%2\" %3").arg(what, relative, file.problem));
+            throw InstallError(QStringLiteral("%1:%2: %3 \"%4\" %5")
+                                   .arg(workbook.fileName)
+                                   .arg(relative.line)
+                                   .arg(what, relative.value, file.problem));
         m_files.insert(path, file.text);
     };
     for (const Lesson& lesson : workbook.lessons)
         for (const Task& task : lesson.tasks) {
             const QString action = upperAscii(task.action.value);
             if (action == QLatin1String("REVIEW") && task.review)
-                load(task.review->file.value, QStringLiteral("review file"));
+                load(task.review->file, QStringLiteral("review file"));
             if (action == QLatin1String("QA"))
                 for (const Question& question : task.questions)
                     if (question.questionFile.line > 0)
-                        load(question.questionFile.value, QStringLiteral("question file"));
+                        load(question.questionFile, QStringLiteral("question file"));
         }
 }
 
@@ -48,6 +51,7 @@ ImportCounts WorkbookImporter::import(const Workbook& workbook)
     const QString prefix = workbook.prefix.value;
     if (!db::isValidPrefix(prefix))
         throw InstallError(QStringLiteral("prefix \"%1\" is not a valid table prefix").arg(prefix));
+    refuseCaseVariant(workbook);
 
     m_database.beginTransaction();
     try {
@@ -63,6 +67,45 @@ ImportCounts WorkbookImporter::import(const Workbook& workbook)
         throw;
     }
     return m_counts;
+}
+
+QStringList WorkbookImporter::knownPrefixes()
+{
+    QStringList prefixes;
+    db::Query query(m_database);
+    query.setSql(QStringLiteral("SELECT prefix FROM Workbook"));
+    for (query.open(); !query.eof(); query.next())
+        prefixes << query.fieldAsString(QStringLiteral("prefix"));
+    query.close();
+    // SQLite keeps a table's name as it was written, so a workbook imported but not yet
+    // registered is known too. PostgreSQL folds the names to lower case.
+    if (m_database.engine() == db::Engine::Sqlite) {
+        query.setSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        const QString lesson = QStringLiteral("Lesson");
+        for (query.open(); !query.eof(); query.next()) {
+            const QString table = query.fieldAsString(QStringLiteral("name"));
+            if (table.endsWith(lesson) && table.size() > lesson.size())
+                prefixes << table.chopped(lesson.size());
+        }
+        query.close();
+    }
+    return prefixes;
+}
+
+void WorkbookImporter::refuseCaseVariant(const Workbook& workbook)
+{
+    // Both engines match table names without regard to case: "sv" would replace the
+    // tables of "SV". Only the workbook with exactly this prefix may replace them.
+    const QString prefix = workbook.prefix.value;
+    for (const QString& known : knownPrefixes())
+        if (known != prefix && known.compare(prefix, Qt::CaseInsensitive) == 0)
+            throw InstallError(QStringLiteral("%1:%2: prefix \"%3\" differs only in letter case "
+                                              "from the workbook \"%4\" in the database; table "
+                                              "names ignore case, so its content would be "
+                                              "replaced")
+                                   .arg(workbook.fileName)
+                                   .arg(workbook.prefix.line)
+                                   .arg(prefix, known));
 }
 
 void WorkbookImporter::insertLesson(const QString& prefix, const Lesson& lesson)

@@ -6,6 +6,7 @@
 #include "WorkbookSource.h"
 
 #include <QHash>
+#include <QStringList>
 
 namespace db {
 class Database;
@@ -28,12 +29,17 @@ public:
     explicit WorkbookImporter(db::Database& database);
 
     // Imports a workbook that passed the checker. Throws InstallError, before touching the
-    // database, when a named file is gone or the prefix cannot name tables, and
+    // database, when a named file is gone, the prefix cannot name tables or differs only in
+    // letter case from another workbook's, and
     // db::EffDatabaseError, after rolling back, when the engine refuses a statement.
     ImportCounts import(const Workbook& workbook);
 
 private:
     void loadFiles(const Workbook& workbook);
+    // Prefixes of the workbooks the database holds, in their case where it is kept.
+    QStringList knownPrefixes();
+    // Throws InstallError when the prefix names another workbook's tables.
+    void refuseCaseVariant(const Workbook& workbook);
     QString fileText(const Workbook& workbook, const QString& path) const;
     void insertLesson(const QString& prefix, const Lesson& lesson);
     void insertTask(const QString& prefix, const Workbook& workbook, const Lesson& lesson,

@@ -1,8 +1,9 @@
 #include "WorkbookReader.h"
 
+#include "ContentFile.h"
 #include "YamlFields.h"
+#include "YamlShape.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -46,12 +47,16 @@ bool WorkbookReader::checkUtf8(const QByteArray& bytes)
 
 std::optional<Workbook> WorkbookReader::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_diagnostics.error(0, QStringLiteral("cannot read the file: %1").arg(file.errorString()));
+    // The source may be a link (the administrator names it), but never a FIFO, a device or
+    // a file larger than the tool reads.
+    const FileBytes file = readRegularFile(path, maxSourceFileBytes, true);
+    if (!file.ok) {
+        const bool missing = file.problem == QLatin1String("not found");
+        m_diagnostics.error(0, QStringLiteral("the file %1")
+                                   .arg(missing ? QStringLiteral("is not found") : file.problem));
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = file.bytes;
     if (!checkUtf8(bytes))
         return std::nullopt;
     m_source = bytes.toStdString();
@@ -67,6 +72,8 @@ std::optional<Workbook> WorkbookReader::read(const QString& path)
             QStringLiteral("malformed YAML: %1").arg(QString::fromStdString(e.msg)));
         return std::nullopt;
     }
+    if (!YamlShape(m_diagnostics).check(m_source))
+        return std::nullopt;
 
     Workbook workbook;
     workbook.fileName = m_diagnostics.file();
@@ -157,7 +164,7 @@ Question WorkbookReader::readQuestion(const YAML::Node& node)
     Question question;
     question.line = fields.line();
     question.id = fields.integer("id", Need::Required, 0, 1);
-    question.question = fields.text("question");
+    question.question = fields.text("question", Need::Optional, TextForm::Block);
     question.questionFile = fields.text("question_file");
     if (fields.has("question") && fields.has("question_file"))
         m_diagnostics.error(
@@ -172,8 +179,9 @@ Question WorkbookReader::readQuestion(const YAML::Node& node)
         question.answersLine = fields.keyLine("answers");
         question.answers = readAnswers(answers);
     }
-    question.correctResponse = fields.text("correct_response").value;
-    question.errorResponse = fields.text("error_response").value;
+    question.correctResponse =
+        fields.text("correct_response", Need::Optional, TextForm::Block).value;
+    question.errorResponse = fields.text("error_response", Need::Optional, TextForm::Block).value;
     return question;
 }
 
@@ -189,6 +197,10 @@ std::vector<AnswerLine> WorkbookReader::readAnswers(const YAML::Node& node)
         const QString text = scalarText(item);
         if (hasLineBreak(text))
             m_diagnostics.error(line, QStringLiteral("an answer must be a single line"));
+        else if (const QString c = refusedControlCharacter(text, TextForm::LineWithTabs);
+                 !c.isEmpty())
+            m_diagnostics.error(line,
+                                QStringLiteral("an answer holds the control character %1").arg(c));
         answers.push_back({text, line});
     }
     return answers;
@@ -237,6 +249,8 @@ std::vector<PhraseLine> WorkbookReader::readPhrase(const YAML::Node& node, int k
             if (hasLineBreak(text))
                 m_diagnostics.error(
                     lineOf(item), QStringLiteral("a phrase line in a list must be a single line"));
+            else
+                refuseControlCharacters(text, lineOf(item));
             lines.push_back({text, lineOf(item)});
         }
         return lines;
@@ -252,9 +266,19 @@ std::vector<PhraseLine> WorkbookReader::readPhrase(const YAML::Node& node, int k
     QStringList texts = QString::fromStdString(node.Scalar()).split(lineEnd);
     while (!texts.isEmpty() && texts.last().isEmpty())
         texts.removeLast();
-    for (qsizetype i = 0; i < texts.size(); ++i)
+    for (qsizetype i = 0; i < texts.size(); ++i) {
         lines.push_back({texts[i], literal ? mark.line + 2 + int(i) : keyLine});
+        refuseControlCharacters(texts[i], lines.back().line);
+    }
     return lines;
+}
+
+void WorkbookReader::refuseControlCharacters(const QString& phraseLine, int line)
+{
+    const QString c = refusedControlCharacter(phraseLine, TextForm::LineWithTabs);
+    if (!c.isEmpty())
+        m_diagnostics.error(line,
+                            QStringLiteral("a phrase line holds the control character %1").arg(c));
 }
 
 } // namespace install

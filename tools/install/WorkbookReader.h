@@ -30,6 +30,7 @@ private:
     Question readQuestion(const YAML::Node& node);
     Sentence readSentence(const YAML::Node& node);
     std::vector<PhraseLine> readPhrase(const YAML::Node& node, int keyLine);
+    void refuseControlCharacters(const QString& phraseLine, int line);
     std::vector<AnswerLine> readAnswers(const YAML::Node& node);
     bool checkUtf8(const QByteArray& bytes);
 

@@ -22,6 +22,22 @@ QString kindName(const YAML::Node& node)
 
 } // namespace
 
+QString refusedControlCharacter(const QString& text, TextForm form)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7f && u <= 0x9f);
+        if (!control)
+            continue;
+        if (u == '\t' && form != TextForm::Line)
+            continue;
+        if ((u == '\n' || u == '\r') && form == TextForm::Block)
+            continue;
+        return QStringLiteral("U+%1").arg(int(u), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return QString();
+}
+
 int lineOf(const YAML::Node& node)
 {
     if (!node.IsDefined())
@@ -90,7 +106,7 @@ void YamlFields::wrongKind(const char* key, int line, const QString& expected)
                                   .arg(QLatin1String(key), expected, kindName(f.value)));
 }
 
-Sourced<QString> YamlFields::text(const char* key, Need need)
+Sourced<QString> YamlFields::text(const char* key, Need need, TextForm form)
 {
     const Field* f = field(key, need);
     if (f == nullptr)
@@ -101,7 +117,12 @@ Sourced<QString> YamlFields::text(const char* key, Need need)
         wrongKind(key, f->line, QStringLiteral("a text"));
         return {};
     }
-    return {QString::fromStdString(f->value.Scalar()), f->line};
+    const QString value = QString::fromStdString(f->value.Scalar());
+    const QString refused = refusedControlCharacter(value, form);
+    if (!refused.isEmpty())
+        m_diagnostics.error(f->line, QStringLiteral("\"%1\" holds the control character %2")
+                                         .arg(QLatin1String(key), refused));
+    return {value, f->line};
 }
 
 Sourced<int> YamlFields::integer(const char* key, Need need, int fallback, int minimum)
@@ -109,7 +130,8 @@ Sourced<int> YamlFields::integer(const char* key, Need need, int fallback, int m
     const Field* f = field(key, need);
     if (f == nullptr)
         return {fallback, 0};
-    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression wholeNumber(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
     bool ok = false;
     int value = 0;
     if (f->value.IsScalar()) {

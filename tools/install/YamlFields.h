@@ -16,6 +16,20 @@ namespace install {
 // The 1-based line of a node that came from the parser.
 int lineOf(const YAML::Node& node);
 
+// Which layout characters a text may hold: none (a name, a file name), tabs (a phrase or
+// answer line), or tabs and line breaks (a question or a response).
+enum class TextForm
+{
+    Line,
+    LineWithTabs,
+    Block
+};
+
+// The first control character in text that its form does not allow, as "U+0000"; empty
+// when there is none. A NUL cannot be stored by the database; the others are never
+// meant and show as nothing or as boxes.
+QString refusedControlCharacter(const QString& text, TextForm form);
+
 class YamlFields
 {
 public:
@@ -35,8 +49,10 @@ public:
     bool has(const char* key) const;
     int keyLine(const char* key) const; // 0 when the key is absent
 
-    // A scalar; a missing or empty value reads as empty.
-    Sourced<QString> text(const char* key, Need need = Need::Optional);
+    // A scalar; a missing or empty value reads as empty. A control character that form
+    // does not allow is reported.
+    Sourced<QString> text(const char* key, Need need = Need::Optional,
+                          TextForm form = TextForm::Line);
     // A whole number of at least minimum; a missing or wrong value reads as fallback.
     Sourced<int> integer(const char* key, Need need, int fallback, int minimum);
     bool flag(const char* key, bool fallback);
