@@ -13,6 +13,7 @@
 #include "users/UserEditorWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -31,7 +32,10 @@ TfMain::TfMain(TfDM& dm, StartupWindows windows, QWidget* parent)
 {
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(QStringLiteral("The Syntavo"));
-    setWindowIcon(assets::applicationIcon());
+    // Windows take the icon the entry gave the application; only a window built without the
+    // entry (a test, a tool) draws its own.
+    if (QApplication::windowIcon().isNull())
+        setWindowIcon(assets::applicationIcon());
     setMinimumSize(640, 480);
     isStandalone = m_dm.isStandalone();
     // A sound that cannot be played is the general error display's business; the page
