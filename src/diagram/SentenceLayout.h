@@ -23,7 +23,11 @@ public:
     TSentenceLayout& operator=(const TSentenceLayout&) = delete;
 
     QFont GetFont() const { return m_font; }
-    void SetFont(const QFont& font) { m_font = font; }
+    void SetFont(const QFont& font)
+    {
+        m_font = font;
+        m_fontHeight = -1;
+    }
     QColor FontColor = Qt::black;
 
     int GetWordCount() const { return int(m_words.size()); }
@@ -99,6 +103,8 @@ private:
 
     std::vector<std::unique_ptr<TSVWord>> m_words;
     QFont m_font;
+    // textHeight of m_font, measured once per font: measuring costs more than a word's layout.
+    int m_fontHeight = -1;
     QSize m_size;
     QList<QRect> m_selectRects;
     int m_lineHeight = 0;
