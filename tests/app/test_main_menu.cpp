@@ -137,6 +137,46 @@ private Q_SLOTS:
         QCOMPARE(playAudioSetting(), 0);
     }
 
+    void playerIsBuiltByTheFirstSoundWithAFile_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("themeFile");
+        QTest::newRow("no sound files, sound on") << "1" << false;
+        QTest::newRow("theme present, sound off") << "0" << true;
+    }
+
+    // Building and showing the main window plays nothing, so it builds no media player (and
+    // loads no multimedia stack); stopping and the tick work without one. The first sound
+    // that has a file builds it.
+    void playerIsBuiltByTheFirstSoundWithAFile()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, themeFile);
+        fixture->createStandaloneDatabase({"SV"});
+        StartupFixture::announce("SV", "Sentence Basics");
+        if (themeFile)
+            writeWav(programFile("theme.wav"), 20000);
+        setPlayAudio(setting);
+        create();
+        QVERIFY(QTest::qWaitForWindowExposed(&main()));
+        TSound& sound = main().sound();
+        QVERIFY(sound.findChildren<QMediaPlayer*>().isEmpty());
+        QVERIFY(!sound.isPlaying());
+        main().mnuSound->trigger();
+        main().mnuSound->trigger();
+        sound.StopAudio();
+        QVERIFY(sound.findChildren<QMediaPlayer*>().isEmpty());
+
+        setPlayAudio("1");
+        writeWav(programFile("theme.wav"), 20000);
+        sound.PlayAudio("theme");
+        QCOMPARE(sound.findChildren<QMediaPlayer*>().size(), 1);
+        QCOMPARE(player().source().toLocalFile(), programFile("theme.wav"));
+        QTRY_VERIFY_WITH_TIMEOUT(soundRunning(), 10000);
+        sound.StopAudio();
+        QTRY_COMPARE_WITH_TIMEOUT(player().playbackState(), QMediaPlayer::StoppedState, 2000);
+    }
+
     void standaloneConfigureSetsTheTick_data()
     {
         QTest::addColumn<bool>("soundAtStart");
