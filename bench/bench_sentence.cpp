@@ -47,7 +47,11 @@ std::unique_ptr<TSentenceLayout> makeSentence(int count, int width, bool mechani
     sentence->BeginUpdate();
     const QStringList& words = vocabulary();
     for (int i = 0; i < count; ++i) {
-        const QString& text = words[i % words.size()];
+        // Every word distinct, as the layout's measuring gains nothing from repeats then.
+        QString text = words[i % words.size()];
+        if (i >= words.size())
+            text.insert(text.endsWith(u'.') ? text.size() - 1 : text.size(),
+                        QString::number(i / words.size()));
         if (mechanics)
             sentence->Add(text, TPunctuationSet{PUNC_CAPITALIZATION, PUNC_PERIOD}, -1);
         else

@@ -108,6 +108,14 @@ void TSentenceLayout::EndUpdate()
     invalidate();
 }
 
+int TSentenceLayout::measuredWidth(const QFontMetrics& metrics, const QString& text)
+{
+    auto known = m_textWidths.constFind(text);
+    if (known == m_textWidths.constEnd())
+        known = m_textWidths.insert(text, metrics.horizontalAdvance(text));
+    return *known;
+}
+
 void TSentenceLayout::PositionWords()
 {
     if (m_labelHeight == 0) {
@@ -132,7 +140,7 @@ void TSentenceLayout::PositionWords()
         word.Left = x;
         word.Top = y;
         word.Height = m_lineHeight;
-        word.Width = metrics.horizontalAdvance(word.WordText()) + blank;
+        word.Width = measuredWidth(metrics, word.WordText()) + blank;
         if (x + word.Width + Margin > m_size.width()) {
             y += lineStep;
             word.Left = Margin;
