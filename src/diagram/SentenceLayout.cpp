@@ -54,6 +54,8 @@ void TSentenceLayout::SetWord(int index, const TSVWord& word)
 void TSentenceLayout::Clear()
 {
     m_words.clear();
+    // The next sentence's words are mostly others: keep the widths to one sentence's.
+    m_textWidths.clear();
     invalidate();
 }
 
