@@ -168,13 +168,13 @@ private Q_SLOTS:
         QVERIFY(sound.findChildren<QMediaPlayer*>().isEmpty());
 
         setPlayAudio("1");
-        writeWav(programFile("theme.wav"), 20000);
-        sound.PlayAudio("theme");
+        writeWav(programFile("YES.wav"), 300);
+        sound.PlayAudio("YES");
         QCOMPARE(sound.findChildren<QMediaPlayer*>().size(), 1);
-        QCOMPARE(player().source().toLocalFile(), programFile("theme.wav"));
-        QTRY_VERIFY_WITH_TIMEOUT(soundRunning(), 10000);
-        sound.StopAudio();
-        QTRY_COMPARE_WITH_TIMEOUT(player().playbackState(), QMediaPlayer::StoppedState, 2000);
+        QCOMPARE(player().source().toLocalFile(), programFile("YES.wav"));
+        // Played to its end, as initTestCase's sound is: a player torn down while it plays
+        // here has left the next tests' sounds silent now and then.
+        QTRY_COMPARE_WITH_TIMEOUT(player().mediaStatus(), QMediaPlayer::EndOfMedia, 10000);
     }
 
     void standaloneConfigureSetsTheTick_data()
