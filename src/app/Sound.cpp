@@ -50,20 +50,33 @@ QStringList TSoundRecorder::names() const
 }
 
 TSound::TSound(config::SettingsStore& settings, const QString& programFolder, QObject* parent)
-    : QObject(parent), m_settings(settings), m_programFolder(withSeparator(programFolder)),
-      m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this))
+    : QObject(parent), m_settings(settings), m_programFolder(withSeparator(programFolder))
 {
-    m_player->setAudioOutput(m_output);
-    connect(m_player, &QMediaPlayer::errorOccurred, this, &TSound::playerError);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &TSound::playerStatusChanged);
 }
 
 TSound::~TSound()
 {
+    if (!m_player)
+        return;
     m_player->disconnect(this);
     m_player->stop();
     delete m_player;
     delete m_output;
+}
+
+QMediaPlayer& TSound::ensurePlayer() const
+{
+    // The first player loads the whole multimedia stack (GStreamer and its plugins), so it
+    // is built only when there is something to play or someone to watch it.
+    if (m_player)
+        return *m_player;
+    auto* self = const_cast<TSound*>(this);
+    m_player = new QMediaPlayer(self);
+    m_output = new QAudioOutput(self);
+    m_player->setAudioOutput(m_output);
+    connect(m_player, &QMediaPlayer::errorOccurred, self, &TSound::playerError);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, self, &TSound::playerStatusChanged);
+    return *m_player;
 }
 
 void TSound::selectBackend()
@@ -82,6 +95,7 @@ void TSound::PlayAudio(const QString& name)
     }
     if (file.isEmpty())
         return;
+    ensurePlayer();
     // Opening always starts afresh, so a file that failed before is tried and reported again.
     m_player->setSource(QUrl());
     m_opening = true;
@@ -92,13 +106,13 @@ void TSound::PlayAudio(const QString& name)
 void TSound::StopAudio()
 {
     m_opening = false;
-    if (m_player->playbackState() != QMediaPlayer::StoppedState)
+    if (m_player && m_player->playbackState() != QMediaPlayer::StoppedState)
         m_player->stop();
 }
 
 bool TSound::isPlaying() const
 {
-    return m_player->playbackState() == QMediaPlayer::PlayingState;
+    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
 }
 
 QString TSound::resolveFile(const QString& name) const

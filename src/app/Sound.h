@@ -79,17 +79,20 @@ public:
     std::function<void(const QString&)> onError;
 
     bool isPlaying() const;
-    // The player itself, for those who watch its progress.
-    const QMediaPlayer& player() const { return *m_player; }
+    // The player itself, for those who watch its progress; built by the first sound that
+    // has a file, or here when asked for before that.
+    const QMediaPlayer& player() const { return ensurePlayer(); }
 
 private:
+    QMediaPlayer& ensurePlayer() const;
     void playerError();
     void playerStatusChanged();
 
     config::SettingsStore& m_settings;
     QString m_programFolder;
-    QMediaPlayer* m_player;
-    QAudioOutput* m_output;
+    // Null until a sound with a file is played or the player is asked for.
+    mutable QMediaPlayer* m_player = nullptr;
+    mutable QAudioOutput* m_output = nullptr;
     // Set while a sound is being opened: only then is an error the user's business.
     bool m_opening = false;
 };

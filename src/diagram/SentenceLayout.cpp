@@ -54,6 +54,8 @@ void TSentenceLayout::SetWord(int index, const TSVWord& word)
 void TSentenceLayout::Clear()
 {
     m_words.clear();
+    // The next sentence's words are mostly others: keep the widths to one sentence's.
+    m_textWidths.clear();
     invalidate();
 }
 
@@ -90,7 +92,9 @@ int TSentenceLayout::FinishAddingWord(std::unique_ptr<TSVWord> word, int index)
     else
         m_words.insert(m_words.begin() + index, std::move(word));
     hookUp(added);
-    m_lineHeight = std::max(m_lineHeight, textHeight(m_font, added.WordText()));
+    if (m_fontHeight < 0)
+        m_fontHeight = textHeight(m_font, added.WordText());
+    m_lineHeight = std::max(m_lineHeight, m_fontHeight);
     if (m_updateCount == 0) {
         PositionWords();
         invalidate();
@@ -106,6 +110,14 @@ void TSentenceLayout::EndUpdate()
     invalidate();
 }
 
+int TSentenceLayout::measuredWidth(const QFontMetrics& metrics, const QString& text)
+{
+    auto known = m_textWidths.constFind(text);
+    if (known == m_textWidths.constEnd())
+        known = m_textWidths.insert(text, metrics.horizontalAdvance(text));
+    return *known;
+}
+
 void TSentenceLayout::PositionWords()
 {
     if (m_labelHeight == 0) {
@@ -114,7 +126,8 @@ void TSentenceLayout::PositionWords()
         label.setItalic(true);
         m_labelHeight = textHeight(label, QStringLiteral("A"));
     }
-    const int blank = textWidth(m_font, QStringLiteral(" "));
+    const QFontMetrics metrics(m_font);
+    const int blank = metrics.horizontalAdvance(QStringLiteral(" "));
     const int lineStep = m_lineHeight + m_labelHeight + LineSpacing;
     int x = Margin;
     int y = Margin + m_labelHeight;
@@ -129,7 +142,7 @@ void TSentenceLayout::PositionWords()
         word.Left = x;
         word.Top = y;
         word.Height = m_lineHeight;
-        word.Width = textWidth(m_font, word.WordText()) + blank;
+        word.Width = measuredWidth(metrics, word.WordText()) + blank;
         if (x + word.Width + Margin > m_size.width()) {
             y += lineStep;
             word.Left = Margin;
@@ -160,12 +173,23 @@ void TSentenceLayout::Paint(QPainter& canvas)
     canvas.setFont(m_font);
     canvas.setPen(FontColor);
     // Mechanics words show their text with the marks so far; settle the layout on those
-    // texts before anything is drawn, so the first paint already puts words in place.
+    // texts before anything is drawn, so the first paint already puts words in place. They
+    // are laid out once after all have changed: once per word would be quadratic.
+    bool textChanged = false;
+    ++m_updateCount;
     for (int i = 0; i < GetWordCount(); ++i) {
         TSVWord& word = *m_words[size_t(i)];
-        if (!word.LineBreak() && !word.ExpectedMarks().isEmpty())
-            word.SetWordText(word.DerivedText());
+        if (word.LineBreak() || word.ExpectedMarks().isEmpty())
+            continue;
+        const QString derived = word.DerivedText();
+        if (derived != word.WordText()) {
+            word.SetWordText(derived);
+            textChanged = true;
+        }
     }
+    --m_updateCount;
+    if (textChanged)
+        PositionWords();
     for (const auto& word : m_words) {
         if (!word->LineBreak())
             word->PaintWord(canvas);
@@ -263,7 +287,9 @@ void TSentenceLayout::WordChanged(TSVWord& /*word*/)
 
 void TSentenceLayout::WordTextChanged(TSVWord& /*word*/)
 {
-    PositionWords();
+    // Inside an update the words are laid out when it ends.
+    if (m_updateCount == 0)
+        PositionWords();
     invalidate();
 }
 

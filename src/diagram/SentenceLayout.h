@@ -6,6 +6,8 @@
 #include "diagram/SVWord.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QList>
 #include <QSize>
 #include <functional>
@@ -23,7 +25,12 @@ public:
     TSentenceLayout& operator=(const TSentenceLayout&) = delete;
 
     QFont GetFont() const { return m_font; }
-    void SetFont(const QFont& font) { m_font = font; }
+    void SetFont(const QFont& font)
+    {
+        m_font = font;
+        m_fontHeight = -1;
+        m_textWidths.clear();
+    }
     QColor FontColor = Qt::black;
 
     int GetWordCount() const { return int(m_words.size()); }
@@ -96,9 +103,15 @@ private:
     void WordTextChanged(TSVWord& word);
     void WordError(TSVWord& word);
     void hookUp(TSVWord& word);
+    int measuredWidth(const QFontMetrics& metrics, const QString& text);
 
     std::vector<std::unique_ptr<TSVWord>> m_words;
     QFont m_font;
+    // textHeight of m_font, measured once per font: measuring costs more than a word's layout.
+    int m_fontHeight = -1;
+    // Text widths in m_font by text: shaping a word costs more than the rest of its layout,
+    // and every layout measures every word.
+    QHash<QString, int> m_textWidths;
     QSize m_size;
     QList<QRect> m_selectRects;
     int m_lineHeight = 0;

@@ -29,8 +29,9 @@ class MainMenuTest : public QObject
     TfMain& main() { return *fixture->window; }
     const QMediaPlayer& player() { return main().sound().player(); }
     QString programFile(const QString& name) { return fixture->programFolder.filePath(name); }
-    // Playing and heard: the player has got past the start of the file.
-    bool soundRunning() { return main().sound().isPlaying() && player().position() > 0; }
+    // Playing: whether a machine without a sound device moves the position on is the media
+    // system's affair, and some of its runs never do.
+    bool soundRunning() { return main().sound().isPlaying(); }
 
     static void setPlayAudio(const QString& value)
     {
@@ -135,6 +136,46 @@ private Q_SLOTS:
         QCOMPARE(player().playbackState(), QMediaPlayer::StoppedState);
         main().mnuSound->trigger();
         QCOMPARE(playAudioSetting(), 0);
+    }
+
+    void playerIsBuiltByTheFirstSoundWithAFile_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("themeFile");
+        QTest::newRow("no sound files, sound on") << "1" << false;
+        QTest::newRow("theme present, sound off") << "0" << true;
+    }
+
+    // Building and showing the main window plays nothing, so it builds no media player (and
+    // loads no multimedia stack); stopping and the tick work without one. The first sound
+    // that has a file builds it.
+    void playerIsBuiltByTheFirstSoundWithAFile()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, themeFile);
+        fixture->createStandaloneDatabase({"SV"});
+        StartupFixture::announce("SV", "Sentence Basics");
+        if (themeFile)
+            writeWav(programFile("theme.wav"), 20000);
+        setPlayAudio(setting);
+        create();
+        QVERIFY(QTest::qWaitForWindowExposed(&main()));
+        TSound& sound = main().sound();
+        QVERIFY(sound.findChildren<QMediaPlayer*>().isEmpty());
+        QVERIFY(!sound.isPlaying());
+        main().mnuSound->trigger();
+        main().mnuSound->trigger();
+        sound.StopAudio();
+        QVERIFY(sound.findChildren<QMediaPlayer*>().isEmpty());
+
+        setPlayAudio("1");
+        writeWav(programFile("YES.wav"), 300);
+        sound.PlayAudio("YES");
+        QCOMPARE(sound.findChildren<QMediaPlayer*>().size(), 1);
+        QCOMPARE(player().source().toLocalFile(), programFile("YES.wav"));
+        // Played to its end, as initTestCase's sound is: a player torn down while it plays
+        // here has left the next tests' sounds silent now and then.
+        QTRY_COMPARE_WITH_TIMEOUT(player().mediaStatus(), QMediaPlayer::EndOfMedia, 10000);
     }
 
     void standaloneConfigureSetsTheTick_data()
