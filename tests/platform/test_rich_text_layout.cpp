@@ -154,11 +154,6 @@ private Q_SLOTS:
         timer.start();
         QVERIFY(loadRichText(document, page).ok);
         const qint64 loadMs = timer.restart();
-
-        const QString last = document.lastBlock().text();
-        QCOMPARE(last == cutSentence, cut);
-        QVERIFY2(document.toPlainText().startsWith(start), qPrintable(document.begin().text()));
-
         document.setTextWidth(pageWidth);
         QSizeF size;
         {
@@ -168,10 +163,14 @@ private Q_SLOTS:
         const qint64 layoutMs = timer.elapsed();
         qInfo("load %lld ms, layout %lld ms: %d paragraphs, %.0f pixels tall", loadMs, layoutMs,
               document.blockCount(), size.height());
-        // Generous for a slow machine: the shapes above took from tens of seconds to forever.
-        QVERIFY2(loadMs < 1000, qPrintable(QString::number(loadMs)));
-        QVERIFY2(layoutMs < 1000, qPrintable(QString::number(layoutMs)));
+        // A megabyte of ordinary words takes 0.3 s on an idle 2-core machine and 0.8 s on a busy
+        // one; the shapes above took from seconds to forever.
+        QVERIFY2(loadMs < 2000, qPrintable(QString::number(loadMs)));
+        QVERIFY2(layoutMs < 2000, qPrintable(QString::number(layoutMs)));
         QVERIFY(size.height() < layoutCliff / 4);
+
+        QCOMPARE(document.lastBlock().text() == cutSentence, cut);
+        QVERIFY2(document.toPlainText().startsWith(start), qPrintable(document.begin().text()));
     }
 
     // The same page read from the database (decoded text) is cut at the same place.
