@@ -217,13 +217,18 @@ void RtfDocumentBuilder::cut()
     m_done = true;
 }
 
+// The last paragraph may have no mark: it takes the properties in force at the end.
 void RtfDocumentBuilder::finish()
 {
     flushText();
-    if (m_cut)
+    if (m_cut || m_blockClosed || m_state.destination != Destination::Text)
         return;
-    if (!m_blockClosed && m_state.destination == Destination::Text)
-        m_cursor.setBlockFormat(blockFormat(m_state.paragraph));
+    const QTextBlockFormat format = blockFormat(m_state.paragraph);
+    const bool hasText = m_budget.openHasText();
+    const qreal pointSize =
+        charFormat(m_state.characters, m_defaultFont, m_fonts, m_colors).fontPointSize();
+    const bool fits = m_budget.close(format, pointSize);
+    m_cursor.setBlockFormat(fits || !hasText ? format : m_budget.countedFormat());
 }
 
 void RtfDocumentBuilder::commitFont()

@@ -110,6 +110,8 @@ private Q_SLOTS:
             << "{\\rtf1 " + words(200000) + "\\fs1000\\sl2400\\slmult1\\li31680\\sa31680\\par " +
                    repeated("b\\par ", 1000) + "}"
             << true << "lorem";
+        QTest::newRow("indents at the end only")
+            << "{\\rtf1 " + words(600000) + "\\li31680\\ri31680}" << false << "lorem";
         QTest::newRow("table cells")
             << "{\\rtf1 " +
                    repeated("\\trowd\\cellx1000\\cellx2000 a\\cell b\\cell\\row ",
