@@ -23,12 +23,17 @@ export UBSAN_OPTIONS="print_stacktrace=1"
 symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
 [ -n "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH="$symbolizer"
 
+# An input that takes longer than this many seconds fails as a hang. Under the sanitizers the
+# RTF reader's slowest input takes 1.7 s, where the pages that froze the review page took from
+# 10 s to forever; the other harnesses' slowest inputs (a long phrase) take more than a second.
+declare -A timeouts=([rich_text]=5)
+
 failed=()
 for harness in "${harnesses[@]}"; do
   echo "== fuzz_$harness: $(ls "$root/fuzz/corpus/$harness" | wc -l) inputs"
-  # -runs=0 runs every input once and mutates nothing; a crash, a leak or a broken check
-  # ends the harness with a non-zero status.
-  if ! (cd "$build/fuzz" && ./"fuzz_$harness" -runs=0 -timeout=60 -rss_limit_mb=4096 \
+  # -runs=0 runs every input once and mutates nothing; a crash, a leak, a broken check or an
+  # input slower than the time limit ends the harness with a non-zero status.
+  if ! (cd "$build/fuzz" && ./"fuzz_$harness" -runs=0 -timeout="${timeouts[$harness]:-60}" -rss_limit_mb=4096 \
           -artifact_prefix="$build/fuzz/$harness-" "$root/fuzz/corpus/$harness"); then
     failed+=("$harness")
   fi

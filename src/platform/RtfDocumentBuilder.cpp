@@ -167,13 +167,22 @@ void RtfDocumentBuilder::flushText()
         return;
     const QString text = cleanText(m_text);
     m_text.clear();
-    if (text.isEmpty())
+    if (text.isEmpty() || m_cut)
         return;
-    if (m_blockClosed) {
-        m_cursor.insertBlock();
-        m_blockClosed = false;
+    if (m_blockClosed && !m_budget.roomForParagraph())
+        return cut();
+    const QTextCharFormat format = charFormat(m_state.characters, m_defaultFont, m_fonts, m_colors);
+    const qsizetype fits =
+        m_budget.take(text, format.fontPointSize(), blockFormat(m_state.paragraph));
+    if (fits > 0) {
+        if (m_blockClosed) {
+            m_cursor.insertBlock();
+            m_blockClosed = false;
+        }
+        m_cursor.insertText(text.first(fits), format);
     }
-    m_cursor.insertText(text, charFormat(m_state.characters, m_defaultFont, m_fonts, m_colors));
+    if (fits < text.size())
+        cut();
 }
 
 // A paragraph takes the paragraph properties in force at its mark. The next block is made only
@@ -181,20 +190,45 @@ void RtfDocumentBuilder::flushText()
 void RtfDocumentBuilder::paragraphBreak()
 {
     flushText();
-    if (m_state.destination != Destination::Text)
+    if (m_state.destination != Destination::Text || m_cut)
         return;
+    const bool empty = !m_budget.openHasText();
+    if (m_blockClosed && !m_budget.roomForParagraph())
+        return cut();
+    const QTextBlockFormat format = blockFormat(m_state.paragraph);
+    const QTextCharFormat chars = charFormat(m_state.characters, m_defaultFont, m_fonts, m_colors);
+    const bool fits = m_budget.close(format, chars.fontPointSize());
+    if (!fits && empty)
+        return cut();
     if (m_blockClosed)
-        m_cursor.insertBlock(); // an empty paragraph
-    m_cursor.setBlockFormat(blockFormat(m_state.paragraph));
-    m_cursor.setBlockCharFormat(charFormat(m_state.characters, m_defaultFont, m_fonts, m_colors));
+        m_cursor.insertBlock();
+    m_cursor.setBlockFormat(fits ? format : m_budget.countedFormat());
+    m_cursor.setBlockCharFormat(chars);
     m_blockClosed = true;
 }
 
+// Leaves out the rest of the input; the open paragraph keeps the format its text was counted in.
+void RtfDocumentBuilder::cut()
+{
+    if (!m_blockClosed && m_budget.openHasText())
+        m_cursor.setBlockFormat(m_budget.countedFormat());
+    m_text.clear();
+    m_cut = true;
+    m_done = true;
+}
+
+// The last paragraph may have no mark: it takes the properties in force at the end.
 void RtfDocumentBuilder::finish()
 {
     flushText();
-    if (!m_blockClosed && m_state.destination == Destination::Text)
-        m_cursor.setBlockFormat(blockFormat(m_state.paragraph));
+    if (m_cut || m_blockClosed || m_state.destination != Destination::Text)
+        return;
+    const QTextBlockFormat format = blockFormat(m_state.paragraph);
+    const bool hasText = m_budget.openHasText();
+    const qreal pointSize =
+        charFormat(m_state.characters, m_defaultFont, m_fonts, m_colors).fontPointSize();
+    const bool fits = m_budget.close(format, pointSize);
+    m_cursor.setBlockFormat(fits || !hasText ? format : m_budget.countedFormat());
 }
 
 void RtfDocumentBuilder::commitFont()

@@ -5,6 +5,7 @@
 #include "platform/RtfCodePages.h"
 #include "platform/RtfControlWords.h"
 #include "platform/RtfFormatting.h"
+#include "platform/RtfLayoutBudget.h"
 #include "platform/RtfTokenizer.h"
 
 #include <QTextCursor>
@@ -25,8 +26,11 @@ public:
     // 0x7F are decoded by the document's code page. Otherwise they are text as they stand.
     RtfDocumentBuilder(QTextDocument& document, bool rawBytes);
 
-    // Appends the content of rtf, which begins with "{\rtf", to the (empty) document.
+    // Appends the content of rtf, which begins with "{\rtf", to the (empty) document, as far as
+    // the layout budget allows.
     void build(QStringView rtf);
+    // Whether content was left out because the page would be too long to lay out.
+    bool wasCut() const { return m_cut; }
 
 private:
     enum class Destination
@@ -61,6 +65,7 @@ private:
     void flushText();
     void paragraphBreak();
     void finish();
+    void cut();
     void commitFont();
     void commitColor();
     int codePage();
@@ -75,6 +80,8 @@ private:
     int m_flattenedGroups = 0;
     int m_fallbackToSkip = 0;
     bool m_blockClosed = false;
+    bool m_cut = false;
+    LayoutBudget m_budget;
 
     CodePages m_codePages;
     int m_codePage = 1252;

@@ -17,6 +17,8 @@ qreal pixels(int twips)
 constexpr int minHalfPoints = 2;
 constexpr int maxHalfPoints = 1000;
 constexpr int maxTwips = 1440 * 22; // wider than any page
+// Space of more than an inch before or after a paragraph only pushes the rest out of sight.
+constexpr int maxSpacingTwips = 1440;
 } // namespace
 
 void FontTable::add(int number, FontEntry entry)
@@ -86,8 +88,8 @@ QTextBlockFormat blockFormat(const ParagraphProperties& p)
     format.setLeftMargin(pixels(std::clamp(p.leftTwips, 0, maxTwips)));
     format.setRightMargin(pixels(std::clamp(p.rightTwips, 0, maxTwips)));
     format.setTextIndent(pixels(clampTwips(p.firstTwips)));
-    format.setTopMargin(pixels(std::clamp(p.beforeTwips, 0, maxTwips)));
-    format.setBottomMargin(pixels(std::clamp(p.afterTwips, 0, maxTwips)));
+    format.setTopMargin(pixels(std::clamp(p.beforeTwips, 0, maxSpacingTwips)));
+    format.setBottomMargin(pixels(std::clamp(p.afterTwips, 0, maxSpacingTwips)));
     // Only proportional spacing maps cleanly; exact and minimum heights keep Qt's own.
     if (p.lineMultiple && p.lineSpacing > 0)
         format.setLineHeight(std::min(p.lineSpacing, 240 * 10) * 100.0 / 240,
