@@ -1,6 +1,7 @@
 // The workbook checker and the reader in front of it: every malformed or doubtful source
 // is reported at its own line with the exact message an author sees.
 
+#include "CheckWorkbook.h"
 #include "PhraseChecker.h"
 #include "WorkbookChecker.h"
 #include "WorkbookFixture.h"
@@ -33,12 +34,7 @@ QStringList checkSource(const toolstest::WorkbookFixture& fixture, const QByteAr
                         const QVariantMap& files)
 {
     fixture.writeAll(files);
-    const QString path = fixture.write(QStringLiteral("wb.yaml"), yaml);
-    Diagnostics diagnostics(QStringLiteral("wb.yaml"));
-    const std::optional<Workbook> workbook = WorkbookReader(diagnostics).read(path);
-    if (workbook)
-        WorkbookChecker(diagnostics).check(*workbook);
-    return diagnostics.lines();
+    return toolstest::checkWorkbookFile(fixture.write(QStringLiteral("wb.yaml"), yaml));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // question files it names. Only regular files of a bounded size are read, a named file
 // only inside the workbook's folder, and a source's aliases are expanded only so far.
 
+#include "CheckWorkbook.h"
 #include "WorkbookChecker.h"
 #include "WorkbookFixture.h"
 #include "WorkbookReader.h"
@@ -53,11 +54,7 @@ bool prepare(const toolstest::WorkbookFixture& fixture, const QString& step)
 
 QStringList check(const QString& path)
 {
-    Diagnostics diagnostics(QStringLiteral("wb.yaml"));
-    const std::optional<Workbook> workbook = WorkbookReader(diagnostics).read(path);
-    if (workbook)
-        WorkbookChecker(diagnostics).check(*workbook);
-    return diagnostics.lines();
+    return toolstest::checkWorkbookFile(path);
 }
 
 } // namespace
