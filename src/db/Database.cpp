@@ -7,12 +7,11 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
-
-#include <libpq-fe.h>
 
 namespace db {
 
@@ -40,6 +39,19 @@ QString engineText(const QSqlError& error)
     return text;
 }
 
+// PostgreSQL's client library comes with Qt's driver plugin, loaded in network mode only; the
+// one call we make ourselves is looked up in it, so that a standalone start never loads it.
+using SocketCall = int (*)(const void* connection);
+
+SocketCall socketCall()
+{
+    static const SocketCall call = [] {
+        QLibrary client(QStringLiteral("pq"), 5);
+        return reinterpret_cast<SocketCall>(client.resolve("PQsocket"));
+    }();
+    return call;
+}
+
 // The socket under a PostgreSQL connection, or -1.
 int serverSocket(const QSqlDatabase& handle)
 {
@@ -48,8 +60,9 @@ int serverSocket(const QSqlDatabase& handle)
     const QByteArray type = driverHandle.isValid() ? QByteArray(driverHandle.typeName()) : "";
     if (type != "PGconn*" && type != "pg_conn*")
         return -1;
-    PGconn* connection = *static_cast<PGconn* const*>(driverHandle.constData());
-    return connection != nullptr ? PQsocket(connection) : -1;
+    const void* connection = *static_cast<const void* const*>(driverHandle.constData());
+    const SocketCall call = socketCall();
+    return connection != nullptr && call != nullptr ? call(connection) : -1;
 }
 
 } // namespace
