@@ -2,12 +2,11 @@
 
 #include "config/SettingsStore.h"
 
-#include <QAudioOutput>
+#include "sound/SoundPlayer.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QMediaPlayer>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -61,28 +60,15 @@ TSound::~TSound()
     m_player->disconnect(this);
     m_player->stop();
     delete m_player;
-    delete m_output;
 }
 
-QMediaPlayer& TSound::ensurePlayer() const
+sound::SoundPlayer& TSound::ensurePlayer() const
 {
-    // The first player loads the whole multimedia stack (GStreamer and its plugins), so it
-    // is built only when there is something to play or someone to watch it.
-    if (m_player)
-        return *m_player;
-    auto* self = const_cast<TSound*>(this);
-    m_player = new QMediaPlayer(self);
-    m_output = new QAudioOutput(self);
-    m_player->setAudioOutput(m_output);
-    connect(m_player, &QMediaPlayer::errorOccurred, self, &TSound::playerError);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, self, &TSound::playerStatusChanged);
+    // The player reaches for the sound server when it first plays; until a sound with a
+    // file is asked for, nothing of the audio stack is touched.
+    if (!m_player)
+        m_player = new sound::SoundPlayer(const_cast<TSound*>(this));
     return *m_player;
-}
-
-void TSound::selectBackend()
-{
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "gstreamer");
 }
 
 void TSound::PlayAudio(const QString& name)
@@ -95,24 +81,20 @@ void TSound::PlayAudio(const QString& name)
     }
     if (file.isEmpty())
         return;
-    ensurePlayer();
     // Opening always starts afresh, so a file that failed before is tried and reported again.
-    m_player->setSource(QUrl());
-    m_opening = true;
-    m_player->setSource(QUrl::fromLocalFile(file));
-    m_player->play();
+    if (!ensurePlayer().play(file))
+        reportError(m_player->errorString());
 }
 
 void TSound::StopAudio()
 {
-    m_opening = false;
-    if (m_player && m_player->playbackState() != QMediaPlayer::StoppedState)
+    if (m_player)
         m_player->stop();
 }
 
 bool TSound::isPlaying() const
 {
-    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
+    return m_player && m_player->playbackState() == sound::SoundPlayer::PlayingState;
 }
 
 QString TSound::resolveFile(const QString& name) const
@@ -151,26 +133,11 @@ QString TSound::findFile(const QString& folder, const QString& fileName)
     return {};
 }
 
-void TSound::playerError()
+void TSound::reportError(const QString& message)
 {
-    if (!m_opening)
-        return;
-    m_opening = false;
-    // Told once the player has finished its own work, never from inside PlayAudio's caller.
-    QString message = m_player->errorString();
-    if (message.isEmpty())
-        message = tr("The sound file %1 could not be played.")
-                      .arg(QDir::toNativeSeparators(m_player->source().toLocalFile()));
+    // Told once the caller's step is over, never from inside PlayAudio.
     QTimer::singleShot(0, this, [this, message] {
         if (onError)
             onError(message);
     });
-}
-
-void TSound::playerStatusChanged()
-{
-    // A sound that has begun or run to its end was opened: later errors go unreported.
-    const QMediaPlayer::MediaStatus status = m_player->mediaStatus();
-    if (status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::EndOfMedia)
-        m_opening = false;
 }

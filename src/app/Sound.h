@@ -8,8 +8,9 @@
 #include <QStringList>
 #include <functional>
 
-class QAudioOutput;
-class QMediaPlayer;
+namespace sound {
+class SoundPlayer;
+}
 
 namespace config {
 class SettingsStore;
@@ -55,11 +56,6 @@ public:
            QObject* parent = nullptr);
     ~TSound() override;
 
-    // Chooses the GStreamer media backend unless the environment names one; the ffmpeg
-    // backend crashes on machines without a sound device. Call before the application
-    // object is created.
-    static void selectBackend();
-
     // Cuts off the sound playing, then starts the sound called name in the background if
     // sound is on and a file for it exists. Never waits for the sound.
     void PlayAudio(const QString& name);
@@ -74,25 +70,22 @@ public:
     // differs from it only in letter case; empty when there is none.
     static QString findFile(const QString& folder, const QString& fileName);
 
-    // Told the multimedia system's message when a sound cannot be opened or decoded (no
-    // device, a file it cannot play). Errors after a sound has started are not reported.
+    // Told why, when a sound's file cannot be opened or holds nothing it can play. A
+    // machine without a sound device plays in silence; errors after a sound has started are
+    // not reported.
     std::function<void(const QString&)> onError;
 
     bool isPlaying() const;
     // The player itself, for those who watch its progress; built by the first sound that
     // has a file, or here when asked for before that.
-    const QMediaPlayer& player() const { return ensurePlayer(); }
+    const sound::SoundPlayer& player() const { return ensurePlayer(); }
 
 private:
-    QMediaPlayer& ensurePlayer() const;
-    void playerError();
-    void playerStatusChanged();
+    sound::SoundPlayer& ensurePlayer() const;
+    void reportError(const QString& message);
 
     config::SettingsStore& m_settings;
     QString m_programFolder;
     // Null until a sound with a file is played or the player is asked for.
-    mutable QMediaPlayer* m_player = nullptr;
-    mutable QAudioOutput* m_output = nullptr;
-    // Set while a sound is being opened: only then is an error the user's business.
-    bool m_opening = false;
+    mutable sound::SoundPlayer* m_player = nullptr;
 };

@@ -4,12 +4,10 @@
 #include "app/DataModule.h"
 #include "app/MainWindow.h"
 #include "app/ProgramWindows.h"
-#include "app/Sound.h"
 #include "assets/Assets.h"
 
 int main(int argc, char* argv[])
 {
-    TSound::selectBackend();
     SyntavoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("The Syntavo"));
     QApplication::setWindowIcon(assets::applicationIcon());

@@ -11,10 +11,10 @@
 #include "app/Application.h"
 #include "app/Sound.h"
 #include "config/SettingsStore.h"
+#include "sound/SoundPlayer.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QMediaPlayer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -27,7 +27,7 @@ class MainMenuTest : public QObject
     std::unique_ptr<platform::MessageRecorder> messages;
 
     TfMain& main() { return *fixture->window; }
-    const QMediaPlayer& player() { return main().sound().player(); }
+    const sound::SoundPlayer& player() { return main().sound().player(); }
     QString programFile(const QString& name) { return fixture->programFolder.filePath(name); }
     // Playing: whether a machine without a sound device moves the position on is the media
     // system's affair, and some of its runs never do.
@@ -83,7 +83,7 @@ private Q_SLOTS:
         config::SettingsStore store(folder.filePath("settings.ini"));
         TSound sound(store, folder.path());
         sound.PlayAudio("warm");
-        QTRY_COMPARE_WITH_TIMEOUT(sound.player().mediaStatus(), QMediaPlayer::EndOfMedia, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(sound.player().mediaStatus(), sound::SoundPlayer::EndOfMedia, 10000);
     }
 
     void init()
@@ -119,21 +119,21 @@ private Q_SLOTS:
         QVERIFY(main().splash() && main().splash()->isVisible());
         QCOMPARE(main().mnuSound->isChecked(), on);
         if (on) {
-            QCOMPARE(player().source().toLocalFile(), programFile("theme.wav"));
+            QCOMPARE(player().source(), programFile("theme.wav"));
             QTRY_VERIFY_WITH_TIMEOUT(soundRunning(), 10000);
             main().mnuSound->trigger();
             QVERIFY(!main().mnuSound->isChecked());
-            QTRY_COMPARE_WITH_TIMEOUT(player().playbackState(), QMediaPlayer::StoppedState, 2000);
+            QTRY_COMPARE_WITH_TIMEOUT(player().playbackState(), sound::SoundPlayer::StoppedState, 2000);
             QCOMPARE(playAudioSetting(), 0);
         } else {
-            QCOMPARE(player().source(), QUrl());
+            QCOMPARE(player().source(), QString());
             QVERIFY(!main().sound().isPlaying());
         }
         // Turning it on plays nothing at once.
         main().mnuSound->trigger();
         QVERIFY(main().mnuSound->isChecked());
         QCOMPARE(playAudioSetting(), 1);
-        QCOMPARE(player().playbackState(), QMediaPlayer::StoppedState);
+        QCOMPARE(player().playbackState(), sound::SoundPlayer::StoppedState);
         main().mnuSound->trigger();
         QCOMPARE(playAudioSetting(), 0);
     }
@@ -161,21 +161,21 @@ private Q_SLOTS:
         create();
         QVERIFY(QTest::qWaitForWindowExposed(&main()));
         TSound& sound = main().sound();
-        QVERIFY(sound.findChildren<QMediaPlayer*>().isEmpty());
+        QVERIFY(sound.findChildren<sound::SoundPlayer*>().isEmpty());
         QVERIFY(!sound.isPlaying());
         main().mnuSound->trigger();
         main().mnuSound->trigger();
         sound.StopAudio();
-        QVERIFY(sound.findChildren<QMediaPlayer*>().isEmpty());
+        QVERIFY(sound.findChildren<sound::SoundPlayer*>().isEmpty());
 
         setPlayAudio("1");
         writeWav(programFile("YES.wav"), 300);
         sound.PlayAudio("YES");
-        QCOMPARE(sound.findChildren<QMediaPlayer*>().size(), 1);
-        QCOMPARE(player().source().toLocalFile(), programFile("YES.wav"));
+        QCOMPARE(sound.findChildren<sound::SoundPlayer*>().size(), 1);
+        QCOMPARE(player().source(), programFile("YES.wav"));
         // Played to its end, as initTestCase's sound is: a player torn down while it plays
         // here has left the next tests' sounds silent now and then.
-        QTRY_COMPARE_WITH_TIMEOUT(player().mediaStatus(), QMediaPlayer::EndOfMedia, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player().mediaStatus(), sound::SoundPlayer::EndOfMedia, 10000);
     }
 
     void standaloneConfigureSetsTheTick_data()
@@ -215,7 +215,7 @@ private Q_SLOTS:
         if (playing)
             QVERIFY(main().sound().isPlaying());
         else
-            QTRY_COMPARE_WITH_TIMEOUT(player().playbackState(), QMediaPlayer::StoppedState, 2000);
+            QTRY_COMPARE_WITH_TIMEOUT(player().playbackState(), sound::SoundPlayer::StoppedState, 2000);
         QVERIFY(messages->requests().isEmpty());
     }
 
@@ -260,7 +260,7 @@ private Q_SLOTS:
         install();
         QVERIFY(fixture->start(signInAs(true)));
         QTRY_VERIFY_WITH_TIMEOUT(soundRunning(), 10000); // welcome1
-        QMediaPlayer::PlaybackState stateInEditor = QMediaPlayer::PlayingState;
+        sound::SoundPlayer::PlaybackState stateInEditor = sound::SoundPlayer::PlayingState;
         ModalScript script;
         script.expect("fUserEditor", [&](QWidget* window) {
             stateInEditor = player().playbackState();
@@ -269,7 +269,7 @@ private Q_SLOTS:
         script.start();
         main().mnuEditUsers->trigger();
         QVERIFY(script.finished());
-        QCOMPARE(stateInEditor, QMediaPlayer::StoppedState);
+        QCOMPARE(stateInEditor, sound::SoundPlayer::StoppedState);
         QCOMPARE(main().PageControl->currentWidget(), main().tabWorkbook);
         QVERIFY(main().isVisible());
     }
@@ -295,13 +295,12 @@ private Q_SLOTS:
             main().close();
         QVERIFY(!main().isVisible());
         QVERIFY(!fixture->dm->database()->isOpen());
-        QTRY_COMPARE_WITH_TIMEOUT(player().playbackState(), QMediaPlayer::StoppedState, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(player().playbackState(), sound::SoundPlayer::StoppedState, 2000);
     }
 };
 
 int main(int argc, char** argv)
 {
-    TSound::selectBackend(); // the real player plays here
     QTemporaryDir configRoot;
     if (!configRoot.isValid())
         return 1;

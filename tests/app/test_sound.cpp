@@ -5,11 +5,11 @@
 
 #include "app/Sound.h"
 #include "config/SettingsStore.h"
+#include "sound/SoundPlayer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMediaPlayer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -48,7 +48,7 @@ private:
             m_store->writeString(QString(), QStringLiteral("Audio Path"), audioPath);
     }
 
-    QString source() const { return m_sound->player().source().toLocalFile(); }
+    QString source() const { return m_sound->player().source(); }
 
 private Q_SLOTS:
     void init()
@@ -171,8 +171,8 @@ private Q_SLOTS:
         setSettings(QString(), path(QStringLiteral("audio")));
         m_sound->PlayAudio(QStringLiteral("short"));
         QCOMPARE(source(), path(QStringLiteral("audio/short.WAV")));
-        QTRY_COMPARE_WITH_TIMEOUT(m_sound->player().mediaStatus(), QMediaPlayer::EndOfMedia, 10000);
-        QCOMPARE(m_sound->player().error(), QMediaPlayer::NoError);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sound->player().mediaStatus(), sound::SoundPlayer::EndOfMedia, 10000);
+        QCOMPARE(m_sound->player().errorString(), QString());
         QTest::qWait(50);
         QCOMPARE(m_errors, QStringList());
     }
@@ -184,7 +184,7 @@ private Q_SLOTS:
         m_sound->PlayAudio(QStringLiteral("theme"));
         QTest::qWait(200);
         QCOMPARE(source(), QString());
-        QCOMPARE(m_sound->player().playbackState(), QMediaPlayer::StoppedState);
+        QCOMPARE(m_sound->player().playbackState(), sound::SoundPlayer::StoppedState);
         QCOMPARE(m_errors, QStringList());
     }
 
@@ -212,7 +212,7 @@ private Q_SLOTS:
         QFETCH(QString, nextSource);
         setSettings(QStringLiteral("1"), path(QStringLiteral("audio")));
         m_sound->PlayAudio(QStringLiteral("welcome2")); // three seconds long
-        QTRY_COMPARE_WITH_TIMEOUT(m_sound->player().mediaStatus(), QMediaPlayer::BufferedMedia,
+        QTRY_COMPARE_WITH_TIMEOUT(m_sound->player().mediaStatus(), sound::SoundPlayer::BufferedMedia,
                                   10000);
         QTRY_VERIFY_WITH_TIMEOUT(m_sound->player().position() > 0, 10000);
         QVERIFY(m_sound->isPlaying());
@@ -224,11 +224,11 @@ private Q_SLOTS:
             m_sound->PlayAudio(next);
         QCOMPARE(source(), path(nextSource));
         if (nextSource.endsWith(QLatin1String("short.WAV"))) {
-            QTRY_COMPARE_WITH_TIMEOUT(m_sound->player().mediaStatus(), QMediaPlayer::EndOfMedia,
+            QTRY_COMPARE_WITH_TIMEOUT(m_sound->player().mediaStatus(), sound::SoundPlayer::EndOfMedia,
                                       10000);
         } else {
             QTest::qWait(300);
-            QCOMPARE(m_sound->player().playbackState(), QMediaPlayer::StoppedState);
+            QCOMPARE(m_sound->player().playbackState(), sound::SoundPlayer::StoppedState);
         }
         QCOMPARE(m_errors, QStringList());
     }
@@ -246,7 +246,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_errors.size(), 2, 10000);
 
         m_sound->PlayAudio(QStringLiteral("short"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_sound->player().mediaStatus(), QMediaPlayer::EndOfMedia, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sound->player().mediaStatus(), sound::SoundPlayer::EndOfMedia, 10000);
         QTest::qWait(50);
         QCOMPARE(m_errors.size(), 2);
     }
@@ -254,7 +254,6 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    TSound::selectBackend();
     QGuiApplication app(argc, argv);
     TestSound test;
     return QTest::qExec(&test, argc, argv);
