@@ -3,35 +3,17 @@
 
 #include "app/MainWindow.h"
 #include "db/Query.h"
-#include "lessons/Certificate.h"
 #include "lessons/CertificateFile.h"
 #include "lessons/LessonPage.h"
 #include "platform/MessageBox.h"
-#include "platform/WaitCursor.h"
+#include "print/CertificatePrinting.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QTreeWidgetItem>
-
-namespace {
-
-bool showPrintDialog(QPrinter& printer, QWidget* parent)
-{
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Print Certificate"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                      QAbstractPrintDialog::PrintShowPageSize);
-    dialog.setMinMax(1, 1);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-} // namespace
 
 void TfMain::btnLessonCertificateClick()
 {
-    TfCertificate certificate;
-    const QTreeWidgetItem* lesson = lessonPage->selectedItem();
+    print::CertificateJob certificate;
+    const QTreeWidgetItem* lesson = lessonPage()->selectedItem();
     if (!lesson)
         return;
     db::Query sql(database());
@@ -45,20 +27,11 @@ void TfMain::btnLessonCertificateClick()
     certificate.lessonName = lesson->text(TLessonPage::Lesson);
     sql.close();
 
-    QPrinter printer(QPrinter::HighResolution);
-    TfCertificate::setUpPage(printer);
-    // Without a printer the dialog offers a PDF file: suggest one the student will find.
-    if (QPrinterInfo::availablePrinters().isEmpty())
-        printer.setOutputFileName(lessons::suggestedCertificatePdf(certificate.lessonName));
-    const auto setUp = certificatePrintSetUp ? certificatePrintSetUp : showPrintDialog;
-    if (!setUp(printer, this))
-        return;
-    bool printed = false;
-    {
-        platform::WaitCursor wait;
-        printed = certificate.print(printer);
-    }
-    if (!printed)
-        platform::showMessage(this, QStringLiteral("Print Error"), certificate.problem(),
+    certificate.suggestedPdf = lessons::suggestedCertificatePdf(certificate.lessonName);
+    certificate.parent = this;
+    certificate.setUp = certificatePrintSetUp;
+    const print::PrintOutcome outcome = print::printCertificate(certificate);
+    if (!outcome.problem.isEmpty())
+        platform::showMessage(this, QStringLiteral("Print Error"), outcome.problem,
                               platform::MessageIcon::Warning);
 }
