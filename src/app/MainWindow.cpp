@@ -125,6 +125,7 @@ void TfMain::showPage(QWidget* page)
 {
     if (PageControl->currentWidget() == page)
         return;
+    buildBodyOf(page);
     PageControl->setCurrentWidget(page);
     PageControlChange();
 }
@@ -150,7 +151,7 @@ void TfMain::tabWorkbookShow()
         m_workbookWelcomed = true;
     }
     setWindowTitle(QStringLiteral("The Syntavo"));
-    workbookPage->listWorkbook->setFocus();
+    workbookPage()->listWorkbook->setFocus();
 }
 
 void TfMain::UpdateDefaultButtons()

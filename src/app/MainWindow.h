@@ -73,11 +73,12 @@ public:
     TfDM& dataModule() { return m_dm; }
     TSound& sound() { return m_sound; }
     QStackedWidget* PageControl = nullptr;
-    TWorkbookPage* workbookPage = nullptr;
-    TLessonPage* lessonPage = nullptr;
-    TReviewPage* reviewPage = nullptr;
-    TQuestionPage* questionPage = nullptr;
-    TDiagramPage* diagramPage = nullptr;
+    // The bodies of the pages, each built the first time it is asked for or its page shown.
+    TWorkbookPage* workbookPage();
+    TLessonPage* lessonPage();
+    TReviewPage* reviewPage();
+    TQuestionPage* questionPage();
+    TDiagramPage* diagramPage();
     QWidget *tabBlank, *tabWorkbook, *tabLesson, *tabReview, *tabQA, *tabDiagram;
     QPushButton *btnWorkbookOpen, *btnLessonOpen, *btnLessonCancel, *btnLessonCertificate;
     QPushButton *btnReviewNext, *btnReviewCancel, *btnQANext, *btnQACancel;
@@ -129,7 +130,9 @@ private:
     void btnQANextClick();
     void btnQACancelClick();
     void StartDiagramTask();
-    TDiagramPage* createDiagramPage();
+    // Puts a page's body in its frame, above the page's buttons.
+    static void installBody(QWidget* page, QWidget* body);
+    void buildBodyOf(QWidget* page);
     void btnDiagramHelpClick();
     void btnDiagramNextClick();
     void btnDiagramCancelClick();
@@ -158,6 +161,11 @@ private:
     bool m_lessonWelcomed = false;
     bool m_openingLesson = false;
     QWidget* m_shownPage = nullptr;
+    TWorkbookPage* m_workbookPage = nullptr;
+    TLessonPage* m_lessonPage = nullptr;
+    TReviewPage* m_reviewPage = nullptr;
+    TQuestionPage* m_questionPage = nullptr;
+    TDiagramPage* m_diagramPage = nullptr;
     QPushButton* m_defaultButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 };

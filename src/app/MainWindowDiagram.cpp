@@ -7,8 +7,10 @@
 
 #include <QPushButton>
 
-TDiagramPage* TfMain::createDiagramPage()
+TDiagramPage* TfMain::diagramPage()
 {
+    if (m_diagramPage)
+        return m_diagramPage;
     TDiagramPage::Host host;
     host.PlayAudio = [this](const QString& name) { m_sound.PlayAudio(name); };
     host.StopAudio = [this] { m_sound.StopAudio(); };
@@ -21,31 +23,28 @@ TDiagramPage* TfMain::createDiagramPage()
     };
     host.showLessonPage = [this] { showLessonPage(); };
     host.runHandler = [](const std::function<void()>& handler) { config::runHandler(handler); };
-    diagramPage = new TDiagramPage(std::move(host));
-    diagramPage->setButtons(btnDiagramHelp, btnDiagramNext);
-
-    connect(btnDiagramHelp, &QPushButton::clicked, this, guarded(&TfMain::btnDiagramHelpClick));
-    connect(btnDiagramNext, &QPushButton::clicked, this, guarded(&TfMain::btnDiagramNextClick));
-    connect(btnDiagramCancel, &QPushButton::clicked, this, guarded(&TfMain::btnDiagramCancelClick));
-    return diagramPage;
+    m_diagramPage = new TDiagramPage(std::move(host));
+    m_diagramPage->setButtons(btnDiagramHelp, btnDiagramNext);
+    installBody(tabDiagram, m_diagramPage);
+    return m_diagramPage;
 }
 
 void TfMain::StartDiagramTask()
 {
-    diagramPage->StartDiagramTask(database(), state, diagramTag);
+    diagramPage()->StartDiagramTask(database(), state, diagramTag);
 }
 
 void TfMain::btnDiagramHelpClick()
 {
-    diagramPage->btnDiagramHelpClick();
+    diagramPage()->btnDiagramHelpClick();
 }
 
 void TfMain::btnDiagramNextClick()
 {
-    diagramPage->btnDiagramNextClick();
+    diagramPage()->btnDiagramNextClick();
 }
 
 void TfMain::btnDiagramCancelClick()
 {
-    diagramPage->btnDiagramCancelClick();
+    diagramPage()->btnDiagramCancelClick();
 }

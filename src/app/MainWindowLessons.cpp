@@ -33,20 +33,17 @@ std::function<void()> TfMain::guarded(void (TfMain::*handler)())
 void TfMain::connectPageHandlers()
 {
     connect(btnWorkbookOpen, &QPushButton::clicked, this, guarded(&TfMain::btnWorkbookOpenClick));
-    connect(workbookPage->listWorkbook, &QTreeWidget::itemDoubleClicked, this,
-            guarded(&TfMain::btnWorkbookOpenClick));
     connect(btnLessonCancel, &QPushButton::clicked, this, guarded(&TfMain::btnLessonCancelClick));
     connect(btnLessonOpen, &QPushButton::clicked, this, guarded(&TfMain::btnLessonOpenClick));
     connect(btnLessonCertificate, &QPushButton::clicked, this,
             guarded(&TfMain::btnLessonCertificateClick));
-    connect(lessonPage->listLesson, &QTreeWidget::itemDoubleClicked, this,
-            guarded(&TfMain::btnLessonOpenClick));
-    connect(lessonPage->listLesson, &QTreeWidget::itemSelectionChanged, this,
-            guarded(&TfMain::listLessonChange));
     connect(btnReviewNext, &QPushButton::clicked, this, guarded(&TfMain::btnReviewNextClick));
     connect(btnReviewCancel, &QPushButton::clicked, this, guarded(&TfMain::btnReviewCancelClick));
     connect(btnQANext, &QPushButton::clicked, this, guarded(&TfMain::btnQANextClick));
     connect(btnQACancel, &QPushButton::clicked, this, guarded(&TfMain::btnQACancelClick));
+    connect(btnDiagramHelp, &QPushButton::clicked, this, guarded(&TfMain::btnDiagramHelpClick));
+    connect(btnDiagramNext, &QPushButton::clicked, this, guarded(&TfMain::btnDiagramNextClick));
+    connect(btnDiagramCancel, &QPushButton::clicked, this, guarded(&TfMain::btnDiagramCancelClick));
 }
 
 db::Database& TfMain::database()
@@ -61,32 +58,32 @@ TProgress TfMain::progress()
 
 void TfMain::btnWorkbookOpenClick()
 {
-    const QTreeWidgetItem* workbook = workbookPage->listWorkbook->currentItem();
+    const QTreeWidgetItem* workbook = workbookPage()->listWorkbook->currentItem();
     if (!workbook)
         return;
     state.workbookPrefix = workbook->text(TWorkbookPage::Prefix);
     {
         platform::WaitCursor wait;
-        lessonPage->clear();
+        lessonPage()->clear();
         lessons::fillLessonRows(
-            database(), state, [this](const TLessonRow& row) { lessonPage->addRow(row); },
+            database(), state, [this](const TLessonRow& row) { lessonPage()->addRow(row); },
             keepPainting);
     }
-    lessonPage->restoreColumnWidths(m_store);
+    lessonPage()->restoreColumnWidths(m_store);
     showPage(tabLesson);
 }
 
 void TfMain::tabLessonShow()
 {
     m_sound.StopAudio();
-    if (const QTreeWidgetItem* workbook = workbookPage->listWorkbook->currentItem())
+    if (const QTreeWidgetItem* workbook = workbookPage()->listWorkbook->currentItem())
         setWindowTitle(workbook->text(TWorkbookPage::Caption));
     if (!m_lessonWelcomed) {
         m_sound.PlayAudio(QStringLiteral("welcome2"));
         m_lessonWelcomed = true;
     }
     diagramTag = 0;
-    if (QTreeWidgetItem* selected = lessonPage->selectedItem()) {
+    if (QTreeWidgetItem* selected = lessonPage()->selectedItem()) {
         TLessonRow row = TLessonPage::rowOf(selected);
         if (lessons::refreshLessonRow(database(), state, row)) {
             TLessonPage::showRow(selected, row);
@@ -94,12 +91,12 @@ void TfMain::tabLessonShow()
             listLessonChange();
         }
     }
-    lessonPage->listLesson->setFocus();
+    lessonPage()->listLesson->setFocus();
 }
 
 void TfMain::tabLessonHide()
 {
-    lessonPage->saveColumnWidths(m_store);
+    lessonPage()->saveColumnWidths(m_store);
 }
 
 void TfMain::showLessonPage()
@@ -112,7 +109,7 @@ void TfMain::showLessonPage()
 
 void TfMain::listLessonChange()
 {
-    const QTreeWidgetItem* selected = lessonPage->selectedItem();
+    const QTreeWidgetItem* selected = lessonPage()->selectedItem();
     if (!selected)
         return;
     const TLessonRow row = TLessonPage::rowOf(selected);
@@ -128,17 +125,17 @@ void TfMain::btnLessonCancelClick()
 void TfMain::btnLessonOpenClick()
 {
     m_sound.StopAudio();
-    QTreeWidgetItem* lesson = lessonPage->focusedItem();
+    QTreeWidgetItem* lesson = lessonPage()->focusedItem();
     // Window messages are processed while the tasks load: a second Open waits its turn.
     if (!lesson || m_openingLesson)
         return;
     // The row opened is the row refreshed when the lesson page shows again.
-    lessonPage->listLesson->setCurrentItem(lesson);
+    lessonPage()->listLesson->setCurrentItem(lesson);
     m_openingLesson = true;
     const auto reopen = qScopeGuard([this] { m_openingLesson = false; });
     state.lessonID = TLessonPage::rowOf(lesson).lessonID;
     lessons::LoadLessonTasks(database(), state, keepPainting);
-    if (const QTreeWidgetItem* workbook = workbookPage->listWorkbook->currentItem())
+    if (const QTreeWidgetItem* workbook = workbookPage()->listWorkbook->currentItem())
         setWindowTitle(workbook->text(TWorkbookPage::Caption) + QStringLiteral(" - ") +
                        lesson->text(TLessonPage::Lesson));
     state.taskIndex = lessons::savedTaskIndex(database(), state);

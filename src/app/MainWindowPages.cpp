@@ -1,5 +1,6 @@
 // The main window's six pages and their bottom buttons. What fills each page comes from
-// the subsystem that runs it; here the pages get their frames and buttons.
+// the subsystem that runs it; here the pages get their frames and buttons, and the bodies
+// are built when first needed, so that none of them delays the first window.
 
 #include "app/MainWindow.h"
 #include "diagram/DiagramPage.h"
@@ -9,6 +10,7 @@
 #include "lessons/WorkbookPage.h"
 
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -79,18 +81,77 @@ void TfMain::createPages()
     btnDiagramHelp = makeButton(QStringLiteral("btnDiagramHelp"), QStringLiteral("Hel&p"));
 
     tabBlank = addPage(QStringLiteral("tabBlank"), nullptr, {});
-    workbookPage = new TWorkbookPage;
-    tabWorkbook = addPage(QStringLiteral("tabWorkbook"), workbookPage, {btnWorkbookOpen});
-    lessonPage = new TLessonPage;
-    tabLesson = addPage(QStringLiteral("tabLesson"), lessonPage,
+    tabWorkbook = addPage(QStringLiteral("tabWorkbook"), nullptr, {btnWorkbookOpen});
+    tabLesson = addPage(QStringLiteral("tabLesson"), nullptr,
                         {btnLessonCertificate, btnLessonCancel, btnLessonOpen});
-    reviewPage = new TReviewPage;
-    tabReview = addPage(QStringLiteral("tabReview"), reviewPage, {btnReviewCancel, btnReviewNext});
-    questionPage = new TQuestionPage;
-    tabQA = addPage(QStringLiteral("tabQA"), questionPage, {btnQACancel, btnQANext});
-
-    tabDiagram = addPage(QStringLiteral("tabDiagram"), createDiagramPage(),
+    tabReview = addPage(QStringLiteral("tabReview"), nullptr, {btnReviewCancel, btnReviewNext});
+    tabQA = addPage(QStringLiteral("tabQA"), nullptr, {btnQACancel, btnQANext});
+    tabDiagram = addPage(QStringLiteral("tabDiagram"), nullptr,
                          {btnDiagramHelp, btnDiagramCancel, btnDiagramNext});
 
     connectPageHandlers();
+}
+
+void TfMain::installBody(QWidget* page, QWidget* body)
+{
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    delete layout->takeAt(0); // the stretch that held its place
+    layout->insertWidget(0, body, 1);
+    body->show();
+}
+
+void TfMain::buildBodyOf(QWidget* page)
+{
+    if (page == tabWorkbook)
+        workbookPage();
+    else if (page == tabLesson)
+        lessonPage();
+    else if (page == tabReview)
+        reviewPage();
+    else if (page == tabQA)
+        questionPage();
+    else if (page == tabDiagram)
+        diagramPage();
+}
+
+TWorkbookPage* TfMain::workbookPage()
+{
+    if (!m_workbookPage) {
+        m_workbookPage = new TWorkbookPage;
+        installBody(tabWorkbook, m_workbookPage);
+        connect(m_workbookPage->listWorkbook, &QTreeWidget::itemDoubleClicked, this,
+                guarded(&TfMain::btnWorkbookOpenClick));
+    }
+    return m_workbookPage;
+}
+
+TLessonPage* TfMain::lessonPage()
+{
+    if (!m_lessonPage) {
+        m_lessonPage = new TLessonPage;
+        installBody(tabLesson, m_lessonPage);
+        connect(m_lessonPage->listLesson, &QTreeWidget::itemDoubleClicked, this,
+                guarded(&TfMain::btnLessonOpenClick));
+        connect(m_lessonPage->listLesson, &QTreeWidget::itemSelectionChanged, this,
+                guarded(&TfMain::listLessonChange));
+    }
+    return m_lessonPage;
+}
+
+TReviewPage* TfMain::reviewPage()
+{
+    if (!m_reviewPage) {
+        m_reviewPage = new TReviewPage;
+        installBody(tabReview, m_reviewPage);
+    }
+    return m_reviewPage;
+}
+
+TQuestionPage* TfMain::questionPage()
+{
+    if (!m_questionPage) {
+        m_questionPage = new TQuestionPage;
+        installBody(tabQA, m_questionPage);
+    }
+    return m_questionPage;
 }

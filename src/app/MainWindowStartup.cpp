@@ -79,7 +79,7 @@ void TfMain::fillWorkbookList()
 {
     {
         platform::WaitCursor wait;
-        workbookPage->fill(*m_dm.database(), [] { QCoreApplication::processEvents(); });
+        workbookPage()->fill(*m_dm.database(), [] { QCoreApplication::processEvents(); });
     }
     showPage(tabWorkbook);
 }

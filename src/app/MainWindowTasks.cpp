@@ -16,7 +16,7 @@ constexpr int correctResponseMs = 2000;
 void TfMain::ShowReview()
 {
     // The text is in place before its narration starts.
-    const QString narration = reviewPage->ShowReview(database(), state);
+    const QString narration = reviewPage()->ShowReview(database(), state);
     m_sound.PlayAudio(narration);
 }
 
@@ -34,10 +34,10 @@ void TfMain::btnReviewCancelClick()
 
 void TfMain::ShowQuestion()
 {
-    questionPage->ShowQuestion(database(), state);
+    questionPage()->ShowQuestion(database(), state);
     // Tab follows the reading order: the question, its answers, Cancel, Next. The answers
     // are new widgets for each question, so the order is set each time.
-    QList<QWidget*> order = questionPage->tabStops();
+    QList<QWidget*> order = questionPage()->tabStops();
     order << btnQACancel << btnQANext;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
@@ -45,19 +45,19 @@ void TfMain::ShowQuestion()
 
 void TfMain::btnQANextClick()
 {
-    if (questionPage->chosenIndex() != questionPage->correctIndex()) {
-        questionPage->markWrongTry();
+    if (questionPage()->chosenIndex() != questionPage()->correctIndex()) {
+        questionPage()->markWrongTry();
         platform::showMessage(this, QStringLiteral("Incorrect Answer"),
-                              questionPage->errorResponse(), platform::MessageIcon::Warning);
+                              questionPage()->errorResponse(), platform::MessageIcon::Warning);
         return;
     }
     m_sound.PlayAudio(QStringLiteral("YES"));
     // The response stays in view for a moment; the window repaints but takes no input.
-    questionPage->showResponse(questionPage->correctResponse());
+    questionPage()->showResponse(questionPage()->correctResponse());
     repaint();
     platform::pauseIgnoringInput(correctResponseMs);
-    questionPage->showResponse(QString());
-    finishTask(0, 1, questionPage->isFirstTry() ? 1 : 0, 0);
+    questionPage()->showResponse(QString());
+    finishTask(0, 1, questionPage()->isFirstTry() ? 1 : 0, 0);
 }
 
 void TfMain::btnQACancelClick()

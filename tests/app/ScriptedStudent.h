@@ -202,7 +202,7 @@ private:
         if (answers.correct < 0)
             m_problems << entry() + QStringLiteral(": no answer line is marked right");
         else
-            m_main.questionPage->radioQA->button(answers.correct)->click();
+            m_main.questionPage()->radioQA->button(answers.correct)->click();
         m_main.btnQANext->click();
     }
 
@@ -239,7 +239,7 @@ private:
     void mark(const QString& code, int index)
     {
         const QString where = entry() + QStringLiteral(": word %1 code %2: ").arg(index).arg(code);
-        TDiagramPage& diagramPage = *m_main.diagramPage;
+        TDiagramPage& diagramPage = *m_main.diagramPage();
         TToolPanel* tool = nullptr;
         for (const auto& item : diagramPage.toolList) {
             if (item->Code.compare(code, Qt::CaseInsensitive) == 0)

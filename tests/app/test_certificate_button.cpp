@@ -59,7 +59,7 @@ class CertificateButtonTest : public QObject
 
     QTreeWidgetItem* lessonItem(int row)
     {
-        return main().lessonPage->listLesson->topLevelItem(row);
+        return main().lessonPage()->listLesson->topLevelItem(row);
     }
 
 private Q_SLOTS:
@@ -90,12 +90,12 @@ private Q_SLOTS:
         QFETCH(bool, offered);
         QVERIFY(startCompleted(lessonRow == 0 ? 3 : 1, score));
         main().btnWorkbookOpen->click();
-        main().lessonPage->listLesson->setCurrentItem(lessonItem(lessonRow));
+        main().lessonPage()->listLesson->setCurrentItem(lessonItem(lessonRow));
         QCOMPARE(lessonItem(lessonRow)->text(TLessonPage::Score),
                  QString(shown).replace('.', QLocale::system().decimalPoint()));
         QCOMPARE(main().btnLessonCertificate->isVisible(), offered);
         // A lesson never started offers nothing either.
-        main().lessonPage->listLesson->setCurrentItem(lessonItem(2));
+        main().lessonPage()->listLesson->setCurrentItem(lessonItem(2));
         QVERIFY(!main().btnLessonCertificate->isVisible());
     }
 
@@ -103,7 +103,7 @@ private Q_SLOTS:
     {
         QVERIFY(startCompleted(3, 0.9, true));
         main().btnWorkbookOpen->click();
-        main().lessonPage->listLesson->setCurrentItem(lessonItem(0));
+        main().lessonPage()->listLesson->setCurrentItem(lessonItem(0));
         QVERIFY(main().btnLessonCertificate->isVisible());
 
         const QString pdf = run->startup.programFolder.filePath("certificate.pdf");

@@ -70,7 +70,7 @@ class DiagramRunTest : public QObject
 
     TfMain& main() { return run->main(); }
     QWidget* page() { return run->page(); }
-    TDiagramPage& diagram() { return *main().diagramPage; }
+    TDiagramPage& diagram() { return *main().diagramPage(); }
 
     // The workbook above on the engine, started, signed in as ADA and active.
     bool startOn(const QString& engine)
@@ -84,7 +84,7 @@ class DiagramRunTest : public QObject
     void openLesson()
     {
         main().btnWorkbookOpen->click();
-        QTreeWidget* lessons = main().lessonPage->listLesson;
+        QTreeWidget* lessons = main().lessonPage()->listLesson;
         lessons->setCurrentItem(lessons->topLevelItem(0));
         main().btnLessonOpen->click();
     }
@@ -192,7 +192,7 @@ private Q_SLOTS:
         // Past the last sentence: the lesson is completed with each task's ratio.
         QCOMPARE(page(), main().tabLesson);
         QCOMPARE(run->scores(1), QStringList({"1|0|0|0|0|0.3333", "2|0|0|0|0|1.0000"}));
-        QTreeWidgetItem* lesson = main().lessonPage->listLesson->topLevelItem(0);
+        QTreeWidgetItem* lesson = main().lessonPage()->listLesson->topLevelItem(0);
         QCOMPARE(lesson->text(3), lessons::formatScore(66.6667f));
         QVERIFY(!main().btnLessonCertificate->isVisible()); // below 70
         QCOMPARE(run->messages.requests().size(), 3);       // two errors and the Help question

@@ -60,7 +60,7 @@ class EveryLessonTest : public QObject
     QStringList walkLessons(const QString& prefix, int& walked)
     {
         QStringList failures;
-        QTreeWidget* lessons = main().lessonPage->listLesson;
+        QTreeWidget* lessons = main().lessonPage()->listLesson;
         for (int i = 0; i < lessons->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = lessons->topLevelItem(i);
             const QString name = item->text(TLessonPage::Lesson);
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(run->activate());
         QCOMPARE(page(), main().tabWorkbook);
 
-        QTreeWidget* workbooks = main().workbookPage->listWorkbook;
+        QTreeWidget* workbooks = main().workbookPage()->listWorkbook;
         QCOMPARE(workbooks->topLevelItemCount(), sources.size());
         QStringList failures;
         int walked = 0;
@@ -116,7 +116,7 @@ private Q_SLOTS:
             main().btnWorkbookOpen->click();
             QCOMPARE(page(), main().tabLesson);
             QCOMPARE(main().state.workbookPrefix, prefix);
-            QVERIFY2(main().lessonPage->listLesson->topLevelItemCount() > 0, qPrintable(prefix));
+            QVERIFY2(main().lessonPage()->listLesson->topLevelItemCount() > 0, qPrintable(prefix));
             failures << walkLessons(prefix, walked);
             main().btnLessonCancel->click();
             QCOMPARE(page(), main().tabWorkbook);

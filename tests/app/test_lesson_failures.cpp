@@ -36,7 +36,7 @@ class LessonFailuresTest : public QObject
     std::unique_ptr<LessonRunFixture> run;
 
     TfMain& main() { return run->main(); }
-    QTreeWidget* lessons() { return main().lessonPage->listLesson; }
+    QTreeWidget* lessons() { return main().lessonPage()->listLesson; }
 
     // The demo's first lesson, "Getting Started: Sentences" (id 3), selected on the lesson list.
     void selectFirstLesson()
@@ -100,7 +100,7 @@ private Q_SLOTS:
             refuseWrites(database, "UserHistory", "UPDATE", "NEW.current_task_id = 0");
             main().btnLessonOpen->click();
             QCOMPARE(run->page(), main().tabReview);
-            QVERIFY(main().reviewPage->svReview->toPlainText().startsWith("Well Done!"));
+            QVERIFY(main().reviewPage()->svReview->toPlainText().startsWith("Well Done!"));
             main().btnReviewNext->click();
         } else {
             // No action of a workbook gives this entry: the runner meets it only by a fault.

@@ -39,8 +39,8 @@ class LessonRunTest : public QObject
     // The demo installation on the engine, started and signed in as ADA.
     bool startOn(const QString& engine) { return run->startOn(engine, installDemoWorkbook); }
 
-    QTreeWidget* lessons() { return main().lessonPage->listLesson; }
-    QString questionText() { return main().questionPage->svQA->toPlainText(); }
+    QTreeWidget* lessons() { return main().lessonPage()->listLesson; }
+    QString questionText() { return main().questionPage()->svQA->toPlainText(); }
 
     void openWorkbookAndFirstLesson()
     {
@@ -52,7 +52,7 @@ class LessonRunTest : public QObject
 
     void answer(int choice)
     {
-        main().questionPage->radioQA->button(choice)->click();
+        main().questionPage()->radioQA->button(choice)->click();
         main().btnQANext->click();
     }
 
@@ -68,7 +68,7 @@ private Q_SLOTS:
         QVERIFY(startOn(engine));
         QVERIFY(run->activate()); // the splash had it
         QCOMPARE(page(), main().tabWorkbook);
-        QCOMPARE(main().workbookPage->lblWorkbookName->text(), QString("Sentence Basics"));
+        QCOMPARE(main().workbookPage()->lblWorkbookName->text(), QString("Sentence Basics"));
 
         // The lesson list: the demo's seven lessons in sequence, none started.
         main().btnWorkbookOpen->click();
@@ -85,16 +85,16 @@ private Q_SLOTS:
         main().btnLessonOpen->click();
         QCOMPARE(page(), main().tabReview);
         QCOMPARE(main().windowTitle(), QString("Sentence Basics - Getting Started: Sentences"));
-        QVERIFY(main().reviewPage->svReview->toPlainText().startsWith("What Is a Sentence?"));
+        QVERIFY(main().reviewPage()->svReview->toPlainText().startsWith("What Is a Sentence?"));
         QCOMPARE(run->sounds->names().last(), QString("SV0001"));
         QCOMPARE(run->history(3), QString("1|started|-"));
         QCOMPARE(run->scores(3), QStringList({"1|0|0|0|0|0.0000"}));
 
         // Enter acts as Next: the review earns its point, the questions begin.
-        QTest::keyClick(main().reviewPage->svReview, Qt::Key_Return);
+        QTest::keyClick(main().reviewPage()->svReview, Qt::Key_Return);
         QCOMPARE(page(), main().tabQA);
         QVERIFY(questionText().contains("complete sentence"));
-        QCOMPARE(main().questionPage->radioQA->count(), 4);
+        QCOMPARE(main().questionPage()->radioQA->count(), 4);
         QCOMPARE(run->history(3), QString("2|started|-"));
         QCOMPARE(run->scores(3), QStringList({"1|0|1|1|0|0.0000", "2|1|0|0|0|0.0000"}));
 
@@ -105,14 +105,14 @@ private Q_SLOTS:
                               "subject and a predicate. Which group of words "
                               "has both?"}));
         QCOMPARE(page(), main().tabQA);
-        QCOMPARE(main().questionPage->chosenIndex(), 0);
+        QCOMPARE(main().questionPage()->chosenIndex(), 0);
 
         // The right one shows the correct response for two seconds, then moves on.
         QString shownResponse;
         bool answersHidden = false;
         QTimer::singleShot(800, [&] {
-            shownResponse = main().questionPage->panelQA->caption();
-            answersHidden = !main().questionPage->radioQA->isVisible();
+            shownResponse = main().questionPage()->panelQA->caption();
+            answersHidden = !main().questionPage()->radioQA->isVisible();
             QTest::mouseClick(main().btnQACancel, Qt::LeftButton); // ignored while it shows
         });
         QElapsedTimer clock;
@@ -125,12 +125,12 @@ private Q_SLOTS:
         QCOMPARE(run->sounds->names().last(), QString("YES"));
         QCOMPARE(page(), main().tabQA);
         QVERIFY(questionText().contains("Is the bus late?"));
-        QVERIFY(main().questionPage->radioQA->isVisible());
-        QCOMPARE(main().questionPage->chosenIndex(), -1);
+        QVERIFY(main().questionPage()->radioQA->isVisible());
+        QCOMPARE(main().questionPage()->chosenIndex(), -1);
         QCOMPARE(run->scores(3), QStringList({"1|0|1|1|0|0.0000", "2|2|1|0|0|0.0000"}));
 
         // Escape cancels: nothing recorded, and the lesson resumes at this question.
-        QTest::keyClick(main().questionPage->svQA, Qt::Key_Escape);
+        QTest::keyClick(main().questionPage()->svQA, Qt::Key_Escape);
         QCOMPARE(page(), main().tabLesson);
         QCOMPARE(run->history(3), QString("2|started|-"));
         QCOMPARE(first->text(1), lessons::formatListDate(QDateTime::currentDateTime()));
@@ -141,7 +141,7 @@ private Q_SLOTS:
         answer(1);
         answer(0);
         QCOMPARE(page(), main().tabReview);
-        QVERIFY(main().reviewPage->svReview->toPlainText().startsWith("Well Done!"));
+        QVERIFY(main().reviewPage()->svReview->toPlainText().startsWith("Well Done!"));
         main().btnReviewNext->click();
 
         // Past the last entry: completed, best scores kept, counters cleared.
@@ -168,7 +168,7 @@ private Q_SLOTS:
         openWorkbookAndFirstLesson();
         main().btnReviewNext->click();
         QCOMPARE(page(), main().tabQA);
-        QCOMPARE(main().questionPage->chosenIndex(), -1);
+        QCOMPARE(main().questionPage()->chosenIndex(), -1);
         main().btnQANext->click();
         QCOMPARE(run->messageTexts(),
                  QStringList({"Incorrect Answer: Not quite. A sentence needs a "
@@ -251,7 +251,7 @@ private Q_SLOTS:
         QString responseUnderTheBox;
         int boxResult = 0;
         run->messages.setAnswer([&](const platform::MessageRequest& request) {
-            responseUnderTheBox = main().questionPage->panelQA->caption();
+            responseUnderTheBox = main().questionPage()->panelQA->caption();
             // The real box, answered with Escape as a person would.
             QMessageBox box(QMessageBox::Critical, request.caption, request.text, QMessageBox::Ok,
                             &main());
@@ -307,12 +307,12 @@ private Q_SLOTS:
         const QModelIndex first = lessons()->model()->index(0, 0);
         lessons()->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect |
                                                        QItemSelectionModel::Rows);
-        QCOMPARE(main().lessonPage->selectedItem(), lessons()->topLevelItem(0));
+        QCOMPARE(main().lessonPage()->selectedItem(), lessons()->topLevelItem(0));
         main().btnLessonOpen->click();
-        QCOMPARE(main().lessonPage->selectedItem(), lessons()->topLevelItem(1));
+        QCOMPARE(main().lessonPage()->selectedItem(), lessons()->topLevelItem(1));
         QCOMPARE(page(), main().tabReview);
         QCOMPARE(main().state.lessonID, 1);
-        QVERIFY(main().reviewPage->svReview->toPlainText().startsWith("Nouns"));
+        QVERIFY(main().reviewPage()->svReview->toPlainText().startsWith("Nouns"));
         QCOMPARE(run->history(1), QString("1|started|-"));
         QCOMPARE(run->history(3), QString("none"));
     }
@@ -323,13 +323,13 @@ private Q_SLOTS:
     {
         QVERIFY(startOn("SQLite"));
         QVERIFY(run->activate());
-        QTest::keyClick(main().workbookPage->listWorkbook, Qt::Key_Return);
+        QTest::keyClick(main().workbookPage()->listWorkbook, Qt::Key_Return);
         QCOMPARE(page(), main().tabLesson);
         QCOMPARE(QApplication::focusWidget(), lessons());
         QTest::keyClick(lessons(), Qt::Key_Home);
         QTreeWidgetItem* first = lessons()->topLevelItem(0);
-        QCOMPARE(main().lessonPage->focusedItem(), first);
-        QCOMPARE(main().lessonPage->selectedItem(), first);
+        QCOMPARE(main().lessonPage()->focusedItem(), first);
+        QCOMPARE(main().lessonPage()->selectedItem(), first);
 
         student::ScriptedStudent student(main(), database(), run->messages);
         QCOMPARE(student.workLesson(first->text(0)), QStringList());
@@ -341,7 +341,7 @@ private Q_SLOTS:
 
         // Down moves the selection with the focus: the next lesson, never started, offers none.
         QTest::keyClick(lessons(), Qt::Key_Down);
-        QCOMPARE(main().lessonPage->selectedItem(), lessons()->topLevelItem(1));
+        QCOMPARE(main().lessonPage()->selectedItem(), lessons()->topLevelItem(1));
         QVERIFY(!main().btnLessonCertificate->isVisible());
     }
 
@@ -356,8 +356,8 @@ private Q_SLOTS:
         main().btnReviewNext->click();
         QCOMPARE(page(), main().tabQA);
         // The answers are shown once the window has handled its queued work, as on screen.
-        QTRY_VERIFY(main().questionPage->radioQA->button(0)->isVisible());
-        main().questionPage->svQA->setFocus();
+        QTRY_VERIFY(main().questionPage()->radioQA->button(0)->isVisible());
+        main().questionPage()->svQA->setFocus();
         QStringList stops;
         for (int step = 0; step < 5; ++step) {
             QWidget* focused = QApplication::focusWidget();
@@ -368,20 +368,20 @@ private Q_SLOTS:
             QTest::keyClick(focused, Qt::Key_Tab);
         }
         QCOMPARE(stops, QStringList({"svQA", "radioQA0", "btnQACancel", "btnQANext", "svQA"}));
-        QCOMPARE(QApplication::focusWidget(), main().questionPage->radioQA->button(0));
+        QCOMPARE(QApplication::focusWidget(), main().questionPage()->radioQA->button(0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), main().questionPage->radioQA->button(1));
+        QCOMPARE(QApplication::focusWidget(), main().questionPage()->radioQA->button(1));
 
         // The next question's answers are new widgets and keep their place in the order.
         answer(2);
         QVERIFY(questionText().contains("Is the bus late?"));
-        QTRY_VERIFY(main().questionPage->radioQA->button(0)->isVisible());
+        QTRY_VERIFY(main().questionPage()->radioQA->button(0)->isVisible());
         main().btnQACancel->setFocus();
         QTest::keyClick(main().btnQACancel, Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget()->parentWidget()->parentWidget(),
-                 main().questionPage->radioQA);
+                 main().questionPage()->radioQA);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), main().questionPage->svQA);
+        QCOMPARE(QApplication::focusWidget(), main().questionPage()->svQA);
     }
 
     // The widths the student gave the columns come back with the next workbook opened.

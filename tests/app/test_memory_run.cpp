@@ -94,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(startOn(engine));
         main().btnWorkbookOpen->click();
         QCOMPARE(page(), main().tabLesson);
-        QTreeWidget* lessons = main().lessonPage->listLesson;
+        QTreeWidget* lessons = main().lessonPage()->listLesson;
         lessons->setCurrentItem(lessons->topLevelItem(0));
 
         // The key is answered and closes itself; the group window is closed at once.
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QFETCH(QStringList, scores);
         QVERIFY(startOn(engine));
         main().btnWorkbookOpen->click();
-        QTreeWidget* lessons = main().lessonPage->listLesson;
+        QTreeWidget* lessons = main().lessonPage()->listLesson;
         lessons->setCurrentItem(lessons->topLevelItem(0));
         // A window that opens after the refused one is closed at once, and seen.
         const auto refuseThenFinish = [this, refusedIn](QWidget* window, void (*finish)(QWidget*)) {

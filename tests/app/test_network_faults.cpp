@@ -74,12 +74,12 @@ class NetworkFaultsTest : public QObject
 
     TfMain& main() { return run->main(); }
     QWidget* page() { return run->page(); }
-    QTreeWidget* lessons() { return main().lessonPage->listLesson; }
-    QString questionText() { return main().questionPage->svQA->toPlainText(); }
+    QTreeWidget* lessons() { return main().lessonPage()->listLesson; }
+    QString questionText() { return main().questionPage()->svQA->toPlainText(); }
 
     void answer(int choice)
     {
-        main().questionPage->radioQA->button(choice)->click();
+        main().questionPage()->radioQA->button(choice)->click();
         main().btnQANext->click();
     }
 

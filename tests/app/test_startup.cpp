@@ -159,12 +159,12 @@ private Q_SLOTS:
                              "prefix) VALUES ('Old Edition', 'x', 0, 0, 'OLD')");
         }
         QVERIFY(fixture->start());
-        QTreeWidget* list = fixture->window->workbookPage->listWorkbook;
+        QTreeWidget* list = fixture->window->workbookPage()->listWorkbook;
         QStringList shown;
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             shown << list->topLevelItem(i)->text(TWorkbookPage::Caption);
         QCOMPARE(shown, (QStringList{"Advanced Sentences", "Mechanics", "Sentence Basics"}));
-        QCOMPARE(fixture->window->workbookPage->lblWorkbookName->text(),
+        QCOMPARE(fixture->window->workbookPage()->lblWorkbookName->text(),
                  QString("Advanced Sentences"));
     }
 

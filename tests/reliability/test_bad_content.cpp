@@ -94,13 +94,13 @@ QString TestBadContent::shownNow()
         return QStringLiteral("lesson");
     if (page == main().tabReview)
         return QStringLiteral("review:") +
-               main().reviewPage->svReview->toPlainText().left(70).trimmed();
+               main().reviewPage()->svReview->toPlainText().left(70).trimmed();
     if (page == main().tabQA)
         return QStringLiteral("qa:%1|%2 answers")
-            .arg(main().questionPage->svQA->toPlainText().trimmed())
-            .arg(main().questionPage->radioQA->count());
+            .arg(main().questionPage()->svQA->toPlainText().trimmed())
+            .arg(main().questionPage()->radioQA->count());
     if (page == main().tabDiagram) {
-        const TDiagramPage& diagram = *main().diagramPage;
+        const TDiagramPage& diagram = *main().diagramPage();
         QStringList tools;
         for (const auto& tool : diagram.toolList)
             tools << tool->Panel->caption();
@@ -241,7 +241,7 @@ void TestBadContent::lessonContent()
         return true;
     }));
     main().btnWorkbookOpen->click();
-    QTreeWidget* lessons = main().lessonPage->listLesson;
+    QTreeWidget* lessons = main().lessonPage()->listLesson;
     QCOMPARE(lessons->topLevelItemCount(), 1);
     QCOMPARE(lessons->topLevelItem(0)->text(TLessonPage::Lesson), caption);
     lessons->setCurrentItem(lessons->topLevelItem(0));
@@ -306,7 +306,7 @@ void TestBadContent::startupContent()
     }));
     QVERIFY(m_run->messageTexts().isEmpty());
     QStringList shown;
-    QTreeWidget* list = main().workbookPage->listWorkbook;
+    QTreeWidget* list = main().workbookPage()->listWorkbook;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         shown << list->topLevelItem(i)->text(TWorkbookPage::Caption);
     QCOMPARE(shown, workbooks);
@@ -322,7 +322,7 @@ void TestBadContent::startupContent()
     for (const char* table : {"Users", "Workbook", "UserHistory", "SVLesson"})
         QVERIFY2(m_run->database().tableExists(table), qPrintable(table));
     main().btnWorkbookOpen->click();
-    QCOMPARE(main().lessonPage->listLesson->topLevelItemCount(), 1);
+    QCOMPARE(main().lessonPage()->listLesson->topLevelItemCount(), 1);
 }
 
 // A Users row whose password is empty never signs in, whatever is typed.
@@ -407,7 +407,7 @@ void TestBadContent::announcedTextsAreShownAsWritten()
         return true;
     }));
     QVERIFY(m_run->messageTexts().isEmpty());
-    auto* label = main().workbookPage->findChild<QLabel*>(QStringLiteral("lblWorkbook") + value);
+    auto* label = main().workbookPage()->findChild<QLabel*>(QStringLiteral("lblWorkbook") + value);
     QVERIFY(label);
     QCOMPARE(readAloud(label), text);
     QVERIFY2(label->sizeHint().height() < 200,
@@ -442,7 +442,7 @@ void TestBadContent::announcementWithNulIsNone()
         return true;
     }));
     QCOMPARE(m_run->messageTexts(), QStringList());
-    QTreeWidget* list = main().workbookPage->listWorkbook;
+    QTreeWidget* list = main().workbookPage()->listWorkbook;
     QCOMPARE(list->topLevelItemCount(), 1);
     QCOMPARE(list->topLevelItem(0)->text(TWorkbookPage::Caption),
              QStringLiteral("Sentence Basics"));

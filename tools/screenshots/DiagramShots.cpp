@@ -51,7 +51,7 @@ void openAt(TfMain& main, int taskID, int problemID)
             query.setParam(QStringLiteral("problem"), problemID);
         query.execSql();
     }
-    QTreeWidget* lessons = main.lessonPage->listLesson;
+    QTreeWidget* lessons = main.lessonPage()->listLesson;
     for (int i = 0; i < lessons->topLevelItemCount(); ++i) {
         if (TLessonPage::rowOf(lessons->topLevelItem(i)).lessonID == 2)
             lessons->setCurrentItem(lessons->topLevelItem(i));
@@ -81,7 +81,7 @@ void reveal(TDiagramPage& page, platform::MessageRecorder& messages)
 void saveDiagramPages(TfMain& main, const QString& folder)
 {
     platform::MessageRecorder messages;
-    TDiagramPage& page = *main.diagramPage;
+    TDiagramPage& page = *main.diagramPage();
 
     // "The children will soon be sleeping in their tents.": seven tools in two rows.
     openAt(main, 6, 6);

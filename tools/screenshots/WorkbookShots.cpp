@@ -54,14 +54,14 @@ void saveWorkbookPages(TfMain& main, const QString& folder)
 {
     platform::MessageRecorder quiet;
     TSoundRecorder silent;
-    QTreeWidget* workbooks = main.workbookPage->listWorkbook;
+    QTreeWidget* workbooks = main.workbookPage()->listWorkbook;
     for (int book = 0; book < workbooks->topLevelItemCount(); ++book) {
         QTreeWidgetItem* workbook = workbooks->topLevelItem(book);
         workbooks->setCurrentItem(workbook);
         main.btnWorkbookOpen->click();
         const QString prefix = workbook->text(TWorkbookPage::Prefix);
         QMap<int, QString> wanted = pageKinds;
-        QTreeWidget* lessonList = main.lessonPage->listLesson;
+        QTreeWidget* lessonList = main.lessonPage()->listLesson;
         for (int row = 0; row < lessonList->topLevelItemCount() && !wanted.isEmpty(); ++row) {
             QTreeWidgetItem* lesson = lessonList->topLevelItem(row);
             lessonList->setCurrentItem(lesson);

@@ -72,17 +72,17 @@ void saveLessonPages(TfMain& main)
 {
     platform::MessageRecorder quiet;
     main.btnWorkbookOpen->click();
-    QTreeWidget* lessons = main.lessonPage->listLesson;
+    QTreeWidget* lessons = main.lessonPage()->listLesson;
     lessons->setCurrentItem(lessons->topLevelItem(0));
     save(main, QStringLiteral("main-lessons"), false);
     main.btnLessonOpen->click();
     save(main, QStringLiteral("main-review"), false);
     main.btnReviewNext->click();
-    main.questionPage->radioQA->setItemIndex(2);
+    main.questionPage()->radioQA->setItemIndex(2);
     save(main, QStringLiteral("main-question"), false);
-    main.questionPage->showResponse(main.questionPage->correctResponse());
+    main.questionPage()->showResponse(main.questionPage()->correctResponse());
     save(main, QStringLiteral("main-question-response"), false);
-    main.questionPage->showResponse(QString());
+    main.questionPage()->showResponse(QString());
     main.btnQACancel->click();
 }
 
