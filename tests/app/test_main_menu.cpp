@@ -98,6 +98,21 @@ private Q_SLOTS:
         messages.reset();
     }
 
+    // What only some users need stays out of a standalone start: the PostgreSQL client,
+    // printing, and a media framework for the theme. First, before any test opens them.
+    void aStandaloneStartLoadsNoServerClientPrintingOrMediaFramework()
+    {
+        install();
+        QVERIFY(fixture->start());
+        QTRY_VERIFY_WITH_TIMEOUT(soundRunning(), 10000); // welcome1, after the theme
+        QFile maps("/proc/self/maps");
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QString loaded = QString::fromLocal8Bit(maps.readAll());
+        for (const char* library : {"libpq.so", "libQt6PrintSupport", "libgstreamer", "libcups"})
+            QVERIFY2(!loaded.contains(QLatin1String(library)), library);
+        QVERIFY(loaded.contains(QLatin1String("libsqlite3"))); // the check sees libraries at all
+    }
+
     void soundTickFollowsThePlayAudioSetting_data()
     {
         QTest::addColumn<QString>("setting"); // null: never written

@@ -10,12 +10,17 @@
 #include "config/IsolatedConfig.h"
 #include "config/UnwritableFile.h"
 #include "db/Query.h"
+#include "diagram/DiagramPage.h"
+#include "lessons/LessonPage.h"
+#include "lessons/QuestionPage.h"
+#include "lessons/ReviewPage.h"
 #include "lessons/WorkbookPage.h"
 #include "users/PasswordHash.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -244,6 +249,44 @@ private Q_SLOTS:
         QVERIFY(messages->requests().first().text.contains("workbook", Qt::CaseInsensitive));
         QVERIFY(fixture->window->isVisible());
         QCOMPARE(fixture->window->PageControl->currentWidget(), fixture->window->tabBlank);
+    }
+
+    // None of the pages' bodies is built before the first window; each is built when its
+    // page is first shown, and then sits above the page's buttons.
+    void pageBodiesAreBuiltWhenFirstShown()
+    {
+        fixture->createStandaloneDatabase({"SV"});
+        StartupFixture::announce("SV", "Sentence Basics");
+        fixture->dm = std::make_unique<TfDM>(fixture->programFolder.path());
+        {
+            TfMain main(*fixture->dm, StartupFixture::defaultWindows());
+            main.setSplashDelay(600000);
+            main.FormCreate();
+            QVERIFY(main.splash() && main.splash()->isVisible());
+            QCOMPARE(main.findChildren<TWorkbookPage*>().size(), 0);
+            QCOMPARE(main.findChildren<TLessonPage*>().size(), 0);
+            QCOMPARE(main.findChildren<TReviewPage*>().size(), 0);
+            QCOMPARE(main.findChildren<TQuestionPage*>().size(), 0);
+            QCOMPARE(main.findChildren<TDiagramPage*>().size(), 0);
+        }
+        QVERIFY(fixture->start());
+        TfMain& main = *fixture->window;
+        QCOMPARE(main.findChildren<TWorkbookPage*>().size(), 1);
+        QCOMPARE(main.findChildren<TReviewPage*>().size(), 0);
+        for (QWidget* page : {main.tabLesson, main.tabReview, main.tabQA, main.tabDiagram}) {
+            main.showPage(page);
+            QCOMPARE(main.PageControl->currentWidget(), page);
+            QWidget* body = page->layout()->itemAt(0)->widget();
+            QWidget* bar = page->layout()->itemAt(1)->widget();
+            QVERIFY2(body && bar, qPrintable(page->objectName()));
+            QVERIFY(body->isVisible());
+            QVERIFY(body->height() > bar->height());
+            QCOMPARE(body->geometry().bottom() + 1, bar->geometry().top());
+        }
+        QCOMPARE(main.lessonPage(), main.findChild<TLessonPage*>());
+        QCOMPARE(main.reviewPage(), main.findChild<TReviewPage*>());
+        QCOMPARE(main.questionPage(), main.findChild<TQuestionPage*>());
+        QCOMPARE(main.diagramPage(), main.findChild<TDiagramPage*>());
     }
 
     void splashClosesByItselfAfterItsDelay()
