@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <stdexcept>
@@ -90,11 +91,26 @@ void TfMain::FormCreate()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     showMaximized();
-    m_sound.PlayAudio(QStringLiteral("theme"));
+    // Opening the sound server must not hold the first picture back: the theme starts as
+    // soon as the window has painted.
+    m_themeRequests = m_sound.requestCount();
     m_splash = new TfSplash(this);
     connect(m_splash, &TfSplash::closed, this, &TfMain::OvcSplashDialogClose, Qt::QueuedConnection);
     connect(m_splash, &QObject::destroyed, this, [this] { m_splash = nullptr; });
     m_splash->execute(m_splashDelayMs);
+}
+
+bool TfMain::event(QEvent* event)
+{
+    if (event->type() == QEvent::Paint && m_themeRequests >= 0) {
+        const int requests = m_themeRequests;
+        m_themeRequests = -1;
+        QTimer::singleShot(0, this, [this, requests] {
+            if (!m_closing && m_sound.requestCount() == requests)
+                m_sound.PlayAudio(QStringLiteral("theme"));
+        });
+    }
+    return QMainWindow::event(event);
 }
 
 void TfMain::resizeEvent(QResizeEvent* event)

@@ -106,6 +106,7 @@ Q_SIGNALS:
     void startupFinished(bool ready);
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -157,6 +158,9 @@ private:
     int m_splashDelayMs = 10000;
     bool m_startupRan = false;
     bool m_closing = false; // set once the window is closing: nothing starts after it
+    // The theme waits for the window's first picture; it plays then only if no sound has been
+    // asked for since the start (the sound's request count then, -1 once dealt with).
+    int m_themeRequests = -1;
     bool m_workbookWelcomed = false;
     bool m_lessonWelcomed = false;
     bool m_openingLesson = false;

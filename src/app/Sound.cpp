@@ -88,6 +88,7 @@ void TSound::PlayAudio(const QString& name)
 
 void TSound::StopAudio()
 {
+    ++m_requests;
     if (m_player)
         m_player->stop();
 }

@@ -76,6 +76,9 @@ public:
     std::function<void(const QString&)> onError;
 
     bool isPlaying() const;
+    // Counts PlayAudio and StopAudio calls, so that a sound started later than asked for can
+    // tell whether anything has been asked since.
+    int requestCount() const { return m_requests; }
     // The player itself, for those who watch its progress; built by the first sound that
     // has a file, or here when asked for before that.
     const sound::SoundPlayer& player() const { return ensurePlayer(); }
@@ -88,4 +91,5 @@ private:
     QString m_programFolder;
     // Null until a sound with a file is played or the player is asked for.
     mutable sound::SoundPlayer* m_player = nullptr;
+    int m_requests = 0;
 };

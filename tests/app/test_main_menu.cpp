@@ -134,7 +134,8 @@ private Q_SLOTS:
         QVERIFY(main().splash() && main().splash()->isVisible());
         QCOMPARE(main().mnuSound->isChecked(), on);
         if (on) {
-            QCOMPARE(player().source(), programFile("theme.wav"));
+            // Started once the window has painted.
+            QTRY_COMPARE_WITH_TIMEOUT(player().source(), programFile("theme.wav"), 5000);
             QTRY_VERIFY_WITH_TIMEOUT(soundRunning(), 10000);
             main().mnuSound->trigger();
             QVERIFY(!main().mnuSound->isChecked());
