@@ -6,8 +6,13 @@
 TfDM::TfDM(const QString& programFolder) : m_programFolder(QDir(programFolder).absolutePath())
 {
     m_standalone = QFileInfo(standaloneDatabaseFile(m_programFolder)).isFile();
-    if (m_standalone)
+}
+
+db::Database* TfDM::database() const
+{
+    if (!m_database && m_standalone)
         m_database = std::make_unique<db::Database>(db::ConnectionConfig::standalone(dataFolder()));
+    return m_database.get();
 }
 
 QString TfDM::dataFolder() const

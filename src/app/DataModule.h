@@ -21,9 +21,12 @@ public:
     // The folder "data" beside the program file, with its trailing separator.
     QString dataFolder() const;
 
-    // The database: the embedded one in standalone mode; in network mode bound to the
-    // server named by bindServer(), and absent before that.
-    db::Database* database() const { return m_database.get(); }
+    // The database: the embedded one in standalone mode, set up when first asked for (its
+    // driver is not loaded before the first window); in network mode bound to the server
+    // named by bindServer(), and absent before that.
+    db::Database* database() const;
+    // The database if it has been set up; never sets it up.
+    db::Database* existingDatabase() const { return m_database.get(); }
 
     // Network mode: points the connection at "database@host[:port]". Returns false for a
     // name that cannot name a server; the database is then left unbound.
@@ -35,5 +38,5 @@ public:
 private:
     QString m_programFolder;
     bool m_standalone = false;
-    std::unique_ptr<db::Database> m_database;
+    mutable std::unique_ptr<db::Database> m_database;
 };

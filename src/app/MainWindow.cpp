@@ -252,7 +252,7 @@ void TfMain::closeEvent(QCloseEvent* event)
     m_sound.StopAudio();
     if (m_splash)
         m_splash->close();
-    if (db::Database* database = m_dm.database())
+    if (db::Database* database = m_dm.existingDatabase())
         database->close();
     event->accept();
 }
