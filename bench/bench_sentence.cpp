@@ -1,5 +1,7 @@
 // The sentence control's cost by sentence length: a sentence laid out and painted into an
-// image as the diagram page shows a new problem, and a click's hit test on its last word.
+// image of the control's size as the diagram page shows a new problem (every word laid out,
+// the ones below the control not painted), the same painted whole into an image as tall as
+// the sentence, and a click's hit test on its last word.
 // Counters: per_word is the time divided by the sentence's words.
 // Arguments: words, width in pixels, kind (0 diagram words, 1 mechanics words whose
 // capitals and full stops are still to be marked, so that the first paint changes their text).
@@ -20,6 +22,8 @@ namespace {
 // padding of 24 px on each side, and a narrow control that wraps after a word or two.
 constexpr int kPageWidth = 640 - 2 * 24;
 constexpr int kNarrowWidth = 120;
+// The sentence area of the diagram page in a maximised window on a small screen.
+constexpr int kControlHeight = 400;
 
 const QStringList& vocabulary()
 {
@@ -35,7 +39,9 @@ const QStringList& vocabulary()
 
 // A sentence of count words as the phrase reader builds it: added between BeginUpdate and
 // EndUpdate, then sized to the control.
-std::unique_ptr<TSentenceLayout> makeSentence(int count, int width, bool mechanics)
+// wholeHeight: the control is made as tall as the sentence, so that every word is painted.
+std::unique_ptr<TSentenceLayout> makeSentence(int count, int width, bool mechanics,
+                                              bool wholeHeight)
 {
     auto sentence = std::make_unique<TSentenceLayout>();
     QFont font(QStringLiteral("Arial"));
@@ -43,7 +49,7 @@ std::unique_ptr<TSentenceLayout> makeSentence(int count, int width, bool mechani
     sentence->SetFont(font);
     sentence->BackgroundColor = 0xffffff;
     sentence->BorderPenStyle = Qt::NoPen;
-    sentence->setSize(QSize(width, 100));
+    sentence->setSize(QSize(width, kControlHeight));
     sentence->BeginUpdate();
     const QStringList& words = vocabulary();
     for (int i = 0; i < count; ++i) {
@@ -58,9 +64,10 @@ std::unique_ptr<TSentenceLayout> makeSentence(int count, int width, bool mechani
             sentence->Add(text, TSpeechPartSet{PS_NOUN}, -1);
     }
     sentence->EndUpdate();
-    // Tall enough for every line, so that every word is painted.
-    const TSVWord& last = *sentence->GetWord(count - 1);
-    sentence->setSize(QSize(width, last.Top + last.Height + sentence->LineHeight()));
+    if (wholeHeight) {
+        const TSVWord& last = *sentence->GetWord(count - 1);
+        sentence->setSize(QSize(width, last.Top + last.Height + sentence->LineHeight()));
+    }
     return sentence;
 }
 
@@ -70,27 +77,43 @@ void setPerWord(benchmark::State& state, int words)
         double(words), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_LayoutAndPaint(benchmark::State& state)
+void layoutAndPaint(benchmark::State& state, bool wholeHeight)
 {
     const int words = int(state.range(0));
     const int width = int(state.range(1));
     const bool mechanics = state.range(2) != 0;
-    const QSize size = makeSentence(words, width, mechanics)->size();
+    const QSize size = makeSentence(words, width, mechanics, wholeHeight)->size();
     QImage image(size, QImage::Format_RGB32);
     for (auto _ : state) {
-        std::unique_ptr<TSentenceLayout> sentence = makeSentence(words, width, mechanics);
+        std::unique_ptr<TSentenceLayout> sentence =
+            makeSentence(words, width, mechanics, wholeHeight);
         QPainter painter(&image);
         sentence->Paint(painter);
+        // Every word is laid out, whether it shows or not.
+        if (sentence->GetWord(words - 1)->Width <= 0)
+            state.SkipWithError("the last word was not laid out");
         benchmark::DoNotOptimize(image.constBits());
     }
     setPerWord(state, words);
+}
+
+void BM_LayoutAndPaint(benchmark::State& state)
+{
+    layoutAndPaint(state, false);
+}
+
+// Beyond what the page shows: a tall image costs its pixels, so this grows faster than
+// the words once the image no longer fits the processor's caches.
+void BM_PaintWholeSentence(benchmark::State& state)
+{
+    layoutAndPaint(state, true);
 }
 
 void BM_ClickLastWord(benchmark::State& state)
 {
     const int words = int(state.range(0));
     const int width = int(state.range(1));
-    std::unique_ptr<TSentenceLayout> sentence = makeSentence(words, width, false);
+    std::unique_ptr<TSentenceLayout> sentence = makeSentence(words, width, false, true);
     int clicked = -1;
     sentence->OnWordClick = [&clicked](TSVWord& word) { clicked = word.Index; };
     const QPoint centre = sentence->GetWord(words - 1)->BoundsRect().center();
@@ -125,6 +148,7 @@ void sentenceArgs(benchmark::internal::Benchmark* bench, bool withKind)
 }
 
 BENCHMARK(BM_LayoutAndPaint)->Apply([](auto* b) { sentenceArgs(b, true); });
+BENCHMARK(BM_PaintWholeSentence)->Apply([](auto* b) { sentenceArgs(b, true); });
 BENCHMARK(BM_ClickLastWord)->Apply([](auto* b) { sentenceArgs(b, false); });
 
 } // namespace

@@ -164,7 +164,12 @@ void TSentenceLayout::Paint(QPainter& canvas)
         PositionWords();
     canvas.save();
     const QRect frame(QPoint(0, 0), m_size);
-    canvas.fillRect(frame, toQColor(BackgroundColor));
+    // Only what can be seen is painted: the control's own size, and of that the part the
+    // paint event exposes. A long sentence in a short control costs its visible words only.
+    const QRect visible = canvas.hasClipping()
+                              ? frame & canvas.clipBoundingRect().toAlignedRect()
+                              : frame;
+    canvas.fillRect(visible, toQColor(BackgroundColor));
     if (BorderPenStyle != Qt::NoPen) {
         canvas.setPen(QPen(Qt::black, 0, BorderPenStyle));
         canvas.setBrush(Qt::NoBrush);
@@ -190,8 +195,10 @@ void TSentenceLayout::Paint(QPainter& canvas)
     --m_updateCount;
     if (textChanged)
         PositionWords();
+    // A word's labels stand above it: a line's height of room on either side.
+    const QRect wordsSeen = visible.adjusted(0, -LineHeight(), 0, LineHeight());
     for (const auto& word : m_words) {
-        if (!word->LineBreak())
+        if (!word->LineBreak() && word->BoundsRect().intersects(wordsSeen))
             word->PaintWord(canvas);
     }
     canvas.restore();

@@ -88,6 +88,8 @@ private Q_SLOTS:
     void insertingAndReplacing();
     void outOfRangeIndexes();
     void paintingBackgroundAndFrame();
+    void aClippedPaintMatchesTheFullPaintWhereItShows_data();
+    void aClippedPaintMatchesTheFullPaintWhereItShows();
     void pressAndReleaseReportTheWordOnePixelOn();
     void everyWordUnderThePointIsReported();
     void rubberBandWithoutOnSelect();
@@ -281,6 +283,39 @@ void TestSentenceLayout::paintingBackgroundAndFrame()
     QImage plain = layout.paint();
     QCOMPARE(plain.pixel(0, 0), qRgb(0, 0, 255));
     QCOMPARE(plain.pixel(199, 59), qRgb(0, 0, 255));
+}
+
+// Words outside the part being painted are skipped; a word or a label that reaches into it,
+// from above or below, is painted all the same.
+void TestSentenceLayout::aClippedPaintMatchesTheFullPaintWhereItShows_data()
+{
+    QTest::addColumn<QRect>("clip");
+    QTest::newRow("the first line's labels") << QRect(0, 0, 300, 12);
+    QTest::newRow("a band across two lines") << QRect(0, 40, 300, 50);
+    QTest::newRow("one pixel row") << QRect(0, 70, 300, 1);
+    QTest::newRow("the lower half") << QRect(0, 110, 300, 110);
+    QTest::newRow("a corner") << QRect(150, 100, 60, 60);
+}
+void TestSentenceLayout::aClippedPaintMatchesTheFullPaintWhereItShows()
+{
+    QFETCH(QRect, clip);
+    Layout layout(300, 220);
+    layout.sentence.BorderPenStyle = Qt::NoPen;
+    for (int i = 0; i < 40; ++i)
+        layout.sentence.Add(QString("word%1").arg(i), TSpeechPartSet{PS_NOUN, PS_SIMPLE_SUBJECT}, -1);
+    for (int i = 0; i < 40; i += 2) // marked words: coloured, with their labels above
+        layout.sentence.GetWord(i)->MarkParts(TSpeechPartSet{PS_NOUN, PS_SIMPLE_SUBJECT});
+    const QImage full = layout.paint();
+    QVERIFY(layout.sentence.GetWord(39)->Top > 220); // the last words are below the control
+
+    QImage clipped(layout.sentence.size(), QImage::Format_RGB32);
+    clipped.fill(Qt::gray);
+    {
+        QPainter painter(&clipped);
+        painter.setClipRect(clip);
+        layout.sentence.Paint(painter);
+    }
+    QCOMPARE(clipped.copy(clip), full.copy(clip));
 }
 
 void TestSentenceLayout::pressAndReleaseReportTheWordOnePixelOn()
