@@ -10,6 +10,7 @@
 #include "config/SettingKeys.h"
 #include "lessons/WorkbookPage.h"
 #include "platform/MessageBox.h"
+#include "platform/Pauses.h"
 #include "users/UserEditorWindow.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@ namespace keys = config::settings;
 
 TfMain::TfMain(TfDM& dm, StartupWindows windows, QWidget* parent)
     : QMainWindow(parent), m_dm(dm), m_windows(std::move(windows)),
-      m_sound(m_store, dm.programFolder())
+      m_sound(m_store, dm.programFolder()), m_splashDelayMs(platform::pauses().splashMs)
 {
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(QStringLiteral("The Syntavo"));

@@ -155,7 +155,7 @@ private:
     config::SettingsStore m_store;
     TSound m_sound;
     TfSplash* m_splash = nullptr;
-    int m_splashDelayMs = 10000;
+    int m_splashDelayMs;
     bool m_startupRan = false;
     bool m_closing = false; // set once the window is closing: nothing starts after it
     // The theme waits for the window's first picture; it plays then only if no sound has been

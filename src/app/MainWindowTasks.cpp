@@ -6,12 +6,9 @@
 #include "lessons/ReviewPage.h"
 #include "platform/InputPause.h"
 #include "platform/MessageBox.h"
+#include "platform/Pauses.h"
 
 #include <QPushButton>
-
-namespace {
-constexpr int correctResponseMs = 2000;
-}
 
 void TfMain::ShowReview()
 {
@@ -55,7 +52,7 @@ void TfMain::btnQANextClick()
     // The response stays in view for a moment; the window repaints but takes no input.
     questionPage()->showResponse(questionPage()->correctResponse());
     repaint();
-    platform::pauseIgnoringInput(correctResponseMs);
+    platform::pauseIgnoringInput(platform::pauses().correctResponseMs);
     questionPage()->showResponse(QString());
     finishTask(0, 1, questionPage()->isFirstTry() ? 1 : 0, 0);
 }

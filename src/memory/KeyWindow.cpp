@@ -2,6 +2,7 @@
 
 #include "memory/ClickLabel.h"
 #include "memory/KeyPicture.h"
+#include "platform/Pauses.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,7 +13,6 @@ namespace memory {
 
 namespace {
 
-constexpr int closingDelayMs = 2500;
 const QSize clientSize(521, 320);
 const QRect questionBar(8, 256, 505, 57);
 // Inside the question bar: the instruction at the left, the labels in the rest.
@@ -89,7 +89,7 @@ TfKey::TfKey(const KeyMember& member, QWidget* parent) : QDialog(parent), m_memb
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(closingDelayMs);
+    Timer1->setInterval(platform::pauses().keyClosingMs);
     Timer1->setSingleShot(true);
     Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &TfKey::Timer1Timer);

@@ -1,6 +1,7 @@
 // Every lesson of every workbook in content/, worked through the real program by a student
 // who answers everything right, completes with a score of 100. The answers come from the
-// installed rows, so the test follows whatever the content files hold.
+// installed rows, so the test follows whatever the content files hold. One row a workbook
+// (CTest runs each apart); the program's pauses are shortened, as they are not the subject.
 
 #include "LessonRunFixture.h"
 #include "ScriptedStudent.h"
@@ -11,21 +12,22 @@
 #include "lessons/LessonPage.h"
 #include "lessons/Progress.h"
 #include "lessons/WorkbookPage.h"
+#include "platform/Pauses.h"
 
 #include <QDir>
 #include <QTreeWidget>
 
 namespace {
 
-// content/*/*.yaml, each workbook's source in its own folder.
-QStringList workbookSources()
+// content/*/*.yaml, each workbook's source in its own folder, by folder.
+QMap<QString, QString> workbookSources()
 {
-    QStringList sources;
+    QMap<QString, QString> sources;
     const QDir content(testsupport::sourceDir() + QStringLiteral("/content"));
     for (const QString& folder : content.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QDir dir(content.filePath(folder));
         for (const QString& file : dir.entryList({QStringLiteral("*.yaml")}, QDir::Files))
-            sources << dir.filePath(file);
+            sources.insert(folder, dir.filePath(file));
     }
     return sources;
 }
@@ -92,22 +94,26 @@ private Q_SLOTS:
     void init() { run = std::make_unique<LessonRunFixture>("syntavo_every_lesson", "SV"); }
     void cleanup() { run.reset(); }
 
+    void everyLessonCompletesWithFullMarks_data()
+    {
+        QTest::addColumn<QString>("source");
+        const QMap<QString, QString> sources = workbookSources();
+        QVERIFY(!sources.isEmpty());
+        for (auto source = sources.begin(); source != sources.end(); ++source)
+            QTest::newRow(qPrintable(source.key())) << source.value();
+    }
     void everyLessonCompletesWithFullMarks()
     {
-        const QStringList sources = workbookSources();
-        QVERIFY(!sources.isEmpty());
-        QVERIFY(run->startOn("SQLite", [&sources](db::Database& database) {
-            for (const QString& source : sources) {
-                if (!installWorkbookFile(database, source))
-                    return false;
-            }
-            return true;
+        QFETCH(QString, source);
+        const platform::ScopedPauses quick(platform::ScopedPauses::shortest());
+        QVERIFY(run->startOn("SQLite", [&source](db::Database& database) {
+            return installWorkbookFile(database, source);
         }));
         QVERIFY(run->activate());
         QCOMPARE(page(), main().tabWorkbook);
 
         QTreeWidget* workbooks = main().workbookPage()->listWorkbook;
-        QCOMPARE(workbooks->topLevelItemCount(), sources.size());
+        QCOMPARE(workbooks->topLevelItemCount(), 1);
         QStringList failures;
         int walked = 0;
         for (int i = 0; i < workbooks->topLevelItemCount(); ++i) {
