@@ -9,6 +9,7 @@
 #include "config/SettingsStore.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "platform/Pauses.h"
 #include "support/TestDatabases.h"
 
 #include <QFile>
@@ -163,6 +164,8 @@ public:
     StartupFixture startup;
 
 private:
+    // The program's waits run short: a test about one of them sets it back for its scope.
+    platform::ScopedPauses m_pauses{platform::ScopedPauses::shortest()};
     QString m_postgresDatabase;
     QString m_workbook;
 };

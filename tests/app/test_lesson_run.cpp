@@ -108,6 +108,7 @@ private Q_SLOTS:
         QCOMPARE(main().questionPage()->chosenIndex(), 0);
 
         // The right one shows the correct response for two seconds, then moves on.
+        const platform::ScopedPauses realPauses{platform::Pauses{}};
         QString shownResponse;
         bool answersHidden = false;
         QTimer::singleShot(800, [&] {
