@@ -4,6 +4,7 @@
 #include "db/DatabaseError.h"
 #include "db/Names.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 
 #include <functional>
 
@@ -204,18 +205,13 @@ void createOrUpgrade(Database& database)
                 .arg(currentVersion));
     if (from == currentVersion)
         return;
-    database.beginTransaction();
-    try {
-        for (int step = from; step < currentVersion; ++step)
-            upgradeSteps().at(static_cast<size_t>(step))(database);
-        database.execute(QStringLiteral("DELETE FROM SchemaVersion"));
-        database.execute(
-            QStringLiteral("INSERT INTO SchemaVersion (version) VALUES (%1)").arg(currentVersion));
-        database.commit();
-    } catch (...) {
-        database.rollback();
-        throw;
-    }
+    Transaction transaction(database);
+    for (int step = from; step < currentVersion; ++step)
+        upgradeSteps().at(static_cast<size_t>(step))(database);
+    database.execute(QStringLiteral("DELETE FROM SchemaVersion"));
+    database.execute(
+        QStringLiteral("INSERT INTO SchemaVersion (version) VALUES (%1)").arg(currentVersion));
+    transaction.commit();
 }
 
 void recreateWorkbookTables(Database& database, const QString& prefix)

@@ -265,7 +265,7 @@ void TDiagramPage::btnDiagramHelpClick()
         m_help->setEnabled(false);
     // The stored problem is the next one: a lesson resumed later does not return here.
     if (!recordScore(m_state->currentTask.problemID + 1, problemPoints,
-                     problemPoints - problemErrors, -999))
+                     problemPoints - problemErrors, TProgress::resetErrorCount))
         warn(QStringLiteral("An error occurred while attempting to update the lesson history."),
              QStringLiteral("Database Error"));
 }
@@ -277,7 +277,7 @@ void TDiagramPage::btnDiagramNextClick()
             if (m_host.nextTask)
                 m_host.nextTask();
         } else if (m_host.finishTask) {
-            m_host.finishTask(0, problemPoints, problemPoints - problemErrors, -999);
+            m_host.finishTask(0, problemPoints, problemPoints - problemErrors, TProgress::resetErrorCount);
         }
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "db/DatabaseError.h"
 #include "db/Names.h"
+#include "db/Transaction.h"
 #include "lessons/ScoreTally.h"
 
 namespace {
@@ -35,33 +36,6 @@ const char* const foldOnServerSql =
     "         AND workbook_id = :wid\n"
     "         AND lesson_id = :lid\n"
     "  RETURNING 1)\n";
-
-// Rolls back unless committed, so that a failure part-way leaves nothing half-written.
-class TransactionGuard
-{
-public:
-    explicit TransactionGuard(db::Database& database) : m_database(database)
-    {
-        m_database.beginTransaction();
-    }
-    ~TransactionGuard()
-    {
-        if (m_open)
-            m_database.rollback();
-    }
-    TransactionGuard(const TransactionGuard&) = delete;
-    TransactionGuard& operator=(const TransactionGuard&) = delete;
-
-    void commit()
-    {
-        m_open = false;
-        m_database.commit();
-    }
-
-private:
-    db::Database& m_database;
-    bool m_open = true;
-};
 
 } // namespace
 
@@ -131,8 +105,8 @@ bool TProgress::UpdateUserScore(int problemID, int possible, int earned, int err
         update.setParam(QStringLiteral("problem"), problem);
         update.setParam(QStringLiteral("possible"), possible);
         update.setParam(QStringLiteral("earned"), earned);
-        update.setParam(QStringLiteral("reset"), errors == -999 ? 1 : 0);
-        update.setParam(QStringLiteral("errors"), errors == -999 ? 0 : errors);
+        update.setParam(QStringLiteral("reset"), errors == resetErrorCount ? 1 : 0);
+        update.setParam(QStringLiteral("errors"), errors == resetErrorCount ? 0 : errors);
         if (update.execSql() > 0)
             return true;
 
@@ -148,7 +122,7 @@ bool TProgress::UpdateUserScore(int problemID, int possible, int earned, int err
         insert.setParam(QStringLiteral("problem"), problem);
         insert.setParam(QStringLiteral("possible"), possible);
         insert.setParam(QStringLiteral("earned"), earned);
-        insert.setParam(QStringLiteral("errors"), errors == -999 ? 0 : errors);
+        insert.setParam(QStringLiteral("errors"), errors == resetErrorCount ? 0 : errors);
         insert.execSql();
     } catch (const db::EffDatabaseError&) {
         return false;
@@ -171,7 +145,7 @@ bool TProgress::CompleteLesson()
                 startHistory(); // a lesson without history; its scores are folded already
             return true;
         }
-        TransactionGuard transaction(m_database);
+        db::Transaction transaction(m_database);
         foldScores();
         db::Query update(m_database);
         update.setSql(QString::fromLatin1(moveRunSql));

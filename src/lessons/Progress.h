@@ -19,8 +19,13 @@ public:
     // (EDatabaseError, such as a field the table lacks) escape.
     bool UpdateUserHistory(const QDateTime& dateEnded = {});
 
+    // Given as UpdateUserScore's errors, sets the row's error count back to 0 instead of
+    // adding to it, as a finished diagram sentence does.
+    static constexpr int resetErrorCount = -999;
+
     // Adds a task's outcome to its score row, creating the row first. problemID 0 stands for
-    // the problem of currentTask; errors -999 sets error_count to 0. Failures as above.
+    // the problem of currentTask; errors resetErrorCount sets error_count to 0. Failures as
+    // above.
     bool UpdateUserScore(int problemID, int possible, int earned, int errors);
 
     // Folds the finished run into each task's best score, clears the counters and stamps the

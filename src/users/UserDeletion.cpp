@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 
 #include <exception>
 
@@ -18,20 +19,15 @@ const char* const userTables[] = {"UserHistory", "LessonScores", "UserScores", "
 
 void deleteUser(db::Database& database, const QString& userID)
 {
-    database.beginTransaction();
-    try {
-        for (const char* table : userTables) {
-            db::Query query(database);
-            query.setSql(
-                QStringLiteral("DELETE FROM %1 WHERE user_id = :uid").arg(QLatin1String(table)));
-            query.setParam(QStringLiteral("uid"), userID);
-            query.execSql();
-        }
-        database.commit();
-    } catch (...) {
-        database.rollback();
-        throw;
+    db::Transaction transaction(database);
+    for (const char* table : userTables) {
+        db::Query query(database);
+        query.setSql(
+            QStringLiteral("DELETE FROM %1 WHERE user_id = :uid").arg(QLatin1String(table)));
+        query.setParam(QStringLiteral("uid"), userID);
+        query.execSql();
     }
+    transaction.commit();
 }
 
 } // namespace users

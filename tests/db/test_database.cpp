@@ -8,6 +8,7 @@
 #include "db/Names.h"
 #include "db/Query.h"
 #include "db/Table.h"
+#include "db/Transaction.h"
 #include "support/PostgresPause.h"
 
 #include <QtTest>
@@ -86,6 +87,43 @@ private Q_SLOTS:
                 QFAIL(qPrintable(testsupport::postgresUnavailableReason()));
             QSKIP(qPrintable(testsupport::postgresUnavailableReason()));
         }
+    }
+
+    // A transaction's scope: committed, its rows stay; left by an error or without a
+    // commit, none of them does, and the error that ended it is the one that comes out.
+    void aTransactionKeepsItsRowsOnlyWhenCommitted_data()
+    {
+        QTest::addColumn<QString>("leaving"); // "commit", "error", "no commit"
+        QTest::addColumn<int>("kept");
+        QTest::newRow("committed") << "commit" << 2;
+        QTest::newRow("an error part-way") << "error" << 0;
+        QTest::newRow("left without commit") << "no commit" << 0;
+    }
+    void aTransactionKeepsItsRowsOnlyWhenCommitted()
+    {
+        QFETCH(QString, leaving);
+        QFETCH(int, kept);
+        QString caught;
+        try {
+            Transaction transaction(database());
+            addWorkbook("SV", true);
+            addWorkbook("ASV", true);
+            QVERIFY(database().inTransaction());
+            if (leaving == "error")
+                throw EffDatabaseError(QStringLiteral("the third row failed"));
+            if (leaving == "commit")
+                transaction.commit();
+        } catch (const EffDatabaseError& error) {
+            caught = error.message();
+        }
+        QCOMPARE(caught, leaving == "error" ? QString("the third row failed") : QString());
+        QVERIFY(!database().inTransaction());
+        // Seen from another connection, as another machine would see them.
+        std::unique_ptr<Database> other = m_fixture.secondConnection();
+        Query query(*other);
+        query.setSql("SELECT count(*) AS n FROM Workbook");
+        query.open();
+        QCOMPARE(query.fieldAsInteger("n"), kept);
     }
 
     void startupCountQueries()

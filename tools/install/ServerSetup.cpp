@@ -5,6 +5,7 @@
 #include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "db/Transaction.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -59,8 +60,8 @@ void ServerSetup::run(const QString& clientRole, const std::optional<QByteArray>
     const QString verifier =
         clientPassword ? encryptedPassword(clientRole, *clientPassword) : QString();
 
-    m_database.beginTransaction();
-    try {
+    {
+        db::Transaction transaction(m_database);
         // Roles are made by the connected role; the owner has no right to make them.
         if (owned)
             m_database.execute(QStringLiteral("RESET ROLE"));
@@ -72,10 +73,7 @@ void ServerSetup::run(const QString& clientRole, const std::optional<QByteArray>
         if (owned)
             actAs(m_database, ownerRole);
         grantPrivileges(clientRole);
-        m_database.commit();
-    } catch (...) {
-        m_database.rollback();
-        throw;
+        transaction.commit();
     }
     if (owned)
         m_database.execute(QStringLiteral("RESET ROLE"));

@@ -5,6 +5,7 @@
 #include "db/Names.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "db/Transaction.h"
 
 namespace install {
 
@@ -53,19 +54,14 @@ ImportCounts WorkbookImporter::import(const Workbook& workbook)
         throw InstallError(QStringLiteral("prefix \"%1\" is not a valid table prefix").arg(prefix));
     refuseCaseVariant(workbook);
 
-    m_database.beginTransaction();
-    try {
-        db::schema::recreateWorkbookTables(m_database, prefix);
-        for (const Lesson& lesson : workbook.lessons) {
-            insertLesson(prefix, lesson);
-            for (const Task& task : lesson.tasks)
-                insertTask(prefix, workbook, lesson, task);
-        }
-        m_database.commit();
-    } catch (...) {
-        m_database.rollback();
-        throw;
+    db::Transaction transaction(m_database);
+    db::schema::recreateWorkbookTables(m_database, prefix);
+    for (const Lesson& lesson : workbook.lessons) {
+        insertLesson(prefix, lesson);
+        for (const Task& task : lesson.tasks)
+            insertTask(prefix, workbook, lesson, task);
     }
+    transaction.commit();
     return m_counts;
 }
 
