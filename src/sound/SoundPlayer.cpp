@@ -23,6 +23,8 @@ public:
 
     const SoundFile& file() const { return *m_file; }
     qint64 framesRead() const { return m_framesRead; }
+    // Milliseconds of sound read so far (the file's rate is never 0: it would not open).
+    qint64 readMs() const { return m_framesRead * 1000 / m_file->sampleRate(); }
     bool finished() const { return m_finished; }
     bool isSequential() const override { return true; }
     bool atEnd() const override { return m_finished; }
@@ -147,8 +149,8 @@ qint64 SoundPlayer::position() const
         return m_endPosition;
     if (m_sink)
         return m_sink->processedUSecs() / 1000;
-    if (m_stream && m_stream->file().sampleRate() > 0)
-        return m_stream->framesRead() * 1000 / m_stream->file().sampleRate();
+    if (m_stream)
+        return m_stream->readMs();
     return 0;
 }
 
@@ -166,8 +168,7 @@ void SoundPlayer::sinkStateChanged()
     if (state != QAudio::IdleState || !m_stream || !m_stream->finished() || m_draining)
         return;
     m_draining = true;
-    const qint64 lengthMs = m_stream->framesRead() * 1000 / m_stream->file().sampleRate();
-    const qint64 leftMs = lengthMs - m_started.elapsed();
+    const qint64 leftMs = m_stream->readMs() - m_started.elapsed();
     const int playing = m_generation;
     QTimer::singleShot(int(qBound(qint64(0), leftMs, qint64(5000))), this, [this, playing] {
         if (playing == m_generation && m_draining)
@@ -188,9 +189,7 @@ void SoundPlayer::silentTick()
 void SoundPlayer::finish()
 {
     // Its length, as decoded: what the sink counts may stop short of the buffered tail.
-    m_endPosition = m_stream && m_stream->file().sampleRate() > 0
-                        ? m_stream->framesRead() * 1000 / m_stream->file().sampleRate()
-                        : position();
+    m_endPosition = m_stream ? m_stream->readMs() : position();
     // The sink may be the one telling us: it goes once it has returned.
     release();
     m_state = StoppedState;
