@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "lessons/LessonEngine.h"
 
 #include "app/AboutWindow.h"
 #include "app/Application.h"
@@ -21,8 +22,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <stdexcept>
 

@@ -4,6 +4,7 @@
 
 #include "app/Sound.h"
 #include "config/SettingsStore.h"
+#include "lessons/LessonFrontEnd.h"
 #include "lessons/LessonState.h"
 
 #include <QMainWindow>
@@ -20,9 +21,11 @@ class TDiagramPage;
 namespace db {
 class Database;
 }
+namespace lessons {
+class LessonEngine;
+}
 class TfSplash;
 class TLessonPage;
-class TProgress;
 class TQuestionPage;
 class TReviewPage;
 class TWorkbookPage;
@@ -35,7 +38,7 @@ struct TSignInResult
     bool isAdmin = false;
 };
 
-class TfMain : public QMainWindow
+class TfMain : public QMainWindow, private lessons::LessonFrontEnd
 {
     Q_OBJECT
 public:
@@ -66,8 +69,8 @@ public:
     TLessonState state;
     bool isAdmin = false;
     bool isStandalone = false;
-    // 0 until the diagram page has played its introduction since the lesson page was shown.
-    int diagramTag = 0;
+    // Runs the open lesson; this window shows what it decides.
+    lessons::LessonEngine& engine();
 
     config::SettingsStore& regStore() { return m_store; }
     TfDM& dataModule() { return m_dm; }
@@ -91,8 +94,6 @@ public:
     void btnWorkbookOpenClick();
     void btnLessonOpenClick();
     void RunCurrentTask();
-    // What every task does when the student finishes it: record the outcome, move on.
-    void finishTask(int problemID, int possible, int earned, int errors);
     // Shows the lesson page, refreshing its selected row even when it is already shown.
     void showLessonPage();
 
@@ -124,24 +125,32 @@ private:
     void tabLessonHide();
     void listLessonChange();
     void btnLessonCancelClick();
-    void ShowReview();
     void btnReviewNextClick();
     void btnReviewCancelClick();
-    void ShowQuestion();
     void btnQANextClick();
     void btnQACancelClick();
-    void StartDiagramTask();
     // Puts a page's body in its frame, above the page's buttons.
     static void installBody(QWidget* page, QWidget* body);
     void buildBodyOf(QWidget* page);
     void btnDiagramHelpClick();
     void btnDiagramNextClick();
     void btnDiagramCancelClick();
-    void ShowKeyForm();
-    void ShowGroupForm();
-    void showDatabaseWriteError(const QString& text);
-    TProgress progress();
     db::Database& database();
+
+    // What the lesson engine has this window show and play.
+    void playSound(const QString& name) override;
+    void stopSound() override;
+    void showTaskPage(lessons::TaskPage page) override;
+    void showReview(const lessons::ReviewContent& review) override;
+    void showQuestion(const lessons::QuestionContent& question) override;
+    void showCorrectResponse(const QString& response) override;
+    void startDiagramSentence(const lessons::TDiagramProblem& problem) override;
+    lessons::MemoryOutcome runKeyWindow(int taskType) override;
+    lessons::MemoryOutcome runGroupWindow(int taskType) override;
+    void showWarning(const QString& caption, const QString& text) override;
+    void lessonCompleted() override;
+    void showLessonList() override;
+
     void fillWorkbookList();
     bool runStartup();
     void mnuSoundClick();
@@ -170,6 +179,7 @@ private:
     TReviewPage* m_reviewPage = nullptr;
     TQuestionPage* m_questionPage = nullptr;
     TDiagramPage* m_diagramPage = nullptr;
+    std::unique_ptr<lessons::LessonEngine> m_engine;
     QPushButton* m_defaultButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 };

@@ -1,9 +1,10 @@
-// The diagram page in the main window: the runner starts its problems here, and the page's
+// The diagram page in the main window: the engine starts its problems here, and the page's
 // buttons in the button bar act on it. The page itself is the diagram subsystem's.
 
 #include "app/MainWindow.h"
 #include "config/HandlerGuard.h"
 #include "diagram/DiagramPage.h"
+#include "lessons/LessonEngine.h"
 
 #include <QPushButton>
 
@@ -11,27 +12,16 @@ TDiagramPage* TfMain::diagramPage()
 {
     if (m_diagramPage)
         return m_diagramPage;
-    TDiagramPage::Host host;
-    host.PlayAudio = [this](const QString& name) { m_sound.PlayAudio(name); };
-    host.StopAudio = [this] { m_sound.StopAudio(); };
-    host.finishTask = [this](int problemID, int possible, int earned, int errors) {
-        finishTask(problemID, possible, earned, errors);
-    };
-    host.nextTask = [this] {
-        ++state.taskIndex;
-        RunCurrentTask();
-    };
-    host.showLessonPage = [this] { showLessonPage(); };
-    host.runHandler = [](const std::function<void()>& handler) { config::runHandler(handler); };
-    m_diagramPage = new TDiagramPage(std::move(host));
+    m_diagramPage = new TDiagramPage(
+        engine(), [](const std::function<void()>& handler) { config::runHandler(handler); });
     m_diagramPage->setButtons(btnDiagramHelp, btnDiagramNext);
     installBody(tabDiagram, m_diagramPage);
     return m_diagramPage;
 }
 
-void TfMain::StartDiagramTask()
+void TfMain::startDiagramSentence(const lessons::TDiagramProblem& problem)
 {
-    diagramPage()->StartDiagramTask(database(), state, diagramTag);
+    diagramPage()->startSentence(problem);
 }
 
 void TfMain::btnDiagramHelpClick()

@@ -5,9 +5,8 @@
 #include "app/DataModule.h"
 #include "app/MainWindow.h"
 #include "config/HandlerGuard.h"
+#include "lessons/LessonEngine.h"
 #include "lessons/LessonPage.h"
-#include "lessons/Progress.h"
-#include "lessons/TaskList.h"
 #include "lessons/WorkbookPage.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
@@ -51,9 +50,14 @@ db::Database& TfMain::database()
     return *m_dm.database();
 }
 
-TProgress TfMain::progress()
+lessons::LessonEngine& TfMain::engine()
 {
-    return TProgress(database(), state);
+    if (!m_engine) {
+        lessons::LessonFrontEnd& frontEnd = *this;
+        m_engine = std::make_unique<lessons::LessonEngine>(
+            [this]() -> db::Database& { return database(); }, state, frontEnd);
+    }
+    return *m_engine;
 }
 
 void TfMain::btnWorkbookOpenClick()
@@ -82,7 +86,7 @@ void TfMain::tabLessonShow()
         m_sound.PlayAudio(QStringLiteral("welcome2"));
         m_lessonWelcomed = true;
     }
-    diagramTag = 0;
+    engine().lessonListShown();
     if (QTreeWidgetItem* selected = lessonPage()->selectedItem()) {
         TLessonRow row = TLessonPage::rowOf(selected);
         if (lessons::refreshLessonRow(database(), state, row)) {
@@ -133,87 +137,29 @@ void TfMain::btnLessonOpenClick()
     lessonPage()->listLesson->setCurrentItem(lesson);
     m_openingLesson = true;
     const auto reopen = qScopeGuard([this] { m_openingLesson = false; });
-    state.lessonID = TLessonPage::rowOf(lesson).lessonID;
-    lessons::LoadLessonTasks(database(), state, keepPainting);
+    engine().openLesson(TLessonPage::rowOf(lesson).lessonID, keepPainting);
     if (const QTreeWidgetItem* workbook = workbookPage()->listWorkbook->currentItem())
         setWindowTitle(workbook->text(TWorkbookPage::Caption) + QStringLiteral(" - ") +
                        lesson->text(TLessonPage::Lesson));
-    state.taskIndex = lessons::savedTaskIndex(database(), state);
-    RunCurrentTask();
+    engine().resume();
 }
 
 void TfMain::RunCurrentTask()
 {
-    const auto warn = [this](const QString& caption, const QString& text) {
-        platform::showMessage(this, caption, text, platform::MessageIcon::Warning);
-        showLessonPage();
-    };
-    if (state.taskIndex >= int(state.taskList.size())) {
-        // A lesson without entries must not stamp the task of the lesson run before it.
-        if (state.taskList.empty())
-            state.currentTask = TLesson();
-        if (!progress().CompleteLesson())
-            platform::showMessage(this, QStringLiteral("Database Error"),
-                                  QStringLiteral("An error occurred while attempting to update "
-                                                 "score information for the completed lesson."),
-                                  platform::MessageIcon::Warning);
-        listLessonChange();
-        showLessonPage();
-        return;
-    }
-    if (state.taskIndex < 0) {
-        warn(QStringLiteral("Database Error"),
-             QStringLiteral("Hmmm... An internal error has occurred and the lesson information "
-                            "cannot be located."));
-        return;
-    }
-    state.currentTask = state.taskList.at(size_t(state.taskIndex));
-    if (!progress().UpdateUserHistory()) {
-        warn(QStringLiteral("Database Error"),
-             QStringLiteral("An error occurred while attempting to update the user history."));
-        return;
-    }
-    if (!progress().UpdateUserScore(0, 0, 0, 0)) {
-        warn(QStringLiteral("Database Error"),
-             QStringLiteral("An error occurred while attempting to update the lesson history."));
-        return;
-    }
-    const int type = state.currentTask.taskType;
-    if (type == ttDiagram) {
-        showPage(tabDiagram);
-        StartDiagramTask();
-    } else if (type == ttReview) {
-        showPage(tabReview);
-        ShowReview();
-    } else if (type == ttQuestion) {
-        showPage(tabQA);
-        ShowQuestion();
-    } else if (type >= ttKeySimpleSubject && type <= ttKeyTotal) {
-        showPage(tabBlank);
-        ShowKeyForm();
-    } else if (type >= ttGroupDeterminer && type <= ttGroupSubConj) {
-        showPage(tabBlank);
-        ShowGroupForm();
-    } else {
-        warn(QStringLiteral("Program Error"),
-             QStringLiteral("Hmmm...  I dunno what to do with this task type!"));
-    }
+    engine().runCurrentTask();
 }
 
-void TfMain::finishTask(int problemID, int possible, int earned, int errors)
+void TfMain::showWarning(const QString& caption, const QString& text)
 {
-    if (!progress().UpdateUserScore(problemID, possible, earned, errors)) {
-        showDatabaseWriteError(
-            QStringLiteral("An error occurred while attempting to update the lesson history."));
-        return;
-    }
-    ++state.taskIndex;
-    RunCurrentTask();
+    platform::showMessage(this, caption, text, platform::MessageIcon::Warning);
 }
 
-void TfMain::showDatabaseWriteError(const QString& text)
+void TfMain::lessonCompleted()
 {
-    platform::showMessage(this, QStringLiteral("Database Error"), text,
-                          platform::MessageIcon::Warning);
+    listLessonChange();
+}
+
+void TfMain::showLessonList()
+{
     showLessonPage();
 }

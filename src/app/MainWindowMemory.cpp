@@ -1,29 +1,10 @@
-// The memory tasks: a key window or a group window, modal over the blank page. Finishing
-// the window records the task's point; closing it any other way records nothing.
+// The memory tasks: a key window or a group window, modal over the blank page. The engine
+// records the task's point when the window finishes, and nothing when it closes any other way.
 
 #include "app/MainWindow.h"
 #include "memory/MemoryTasks.h"
-#include "platform/MessageBox.h"
 
 namespace {
-
-void closeMemoryTask(TfMain& window, memory::MemoryOutcome outcome, const QString& noWindowText)
-{
-    switch (outcome) {
-    case memory::MemoryOutcome::Finished:
-        window.finishTask(0, 1, 1, 0);
-        break;
-    case memory::MemoryOutcome::Cancelled:
-        window.sound().StopAudio();
-        window.showLessonPage();
-        break;
-    case memory::MemoryOutcome::NoWindow:
-        platform::showMessage(&window, QStringLiteral("Program Error"), noWindowText,
-                              platform::MessageIcon::Warning);
-        window.showLessonPage();
-        break;
-    }
-}
 
 memory::MemoryAudio audioOf(TSound& sound)
 {
@@ -31,19 +12,27 @@ memory::MemoryAudio audioOf(TSound& sound)
             [&sound] { sound.StopAudio(); }};
 }
 
-} // namespace
-
-void TfMain::ShowKeyForm()
+lessons::MemoryOutcome outcomeOf(memory::MemoryOutcome outcome)
 {
-    const auto outcome = memory::runKeyTask(state.currentTask.taskType, this, audioOf(m_sound));
-    closeMemoryTask(*this, outcome,
-                    QStringLiteral("Hmmm...  I can't seem to find the correct key form to show."));
+    switch (outcome) {
+    case memory::MemoryOutcome::Finished:
+        return lessons::MemoryOutcome::Finished;
+    case memory::MemoryOutcome::Cancelled:
+        return lessons::MemoryOutcome::Cancelled;
+    case memory::MemoryOutcome::NoWindow:
+        break;
+    }
+    return lessons::MemoryOutcome::NoWindow;
 }
 
-void TfMain::ShowGroupForm()
+} // namespace
+
+lessons::MemoryOutcome TfMain::runKeyWindow(int taskType)
 {
-    const auto outcome = memory::runGroupTask(state.currentTask.taskType, this, audioOf(m_sound));
-    closeMemoryTask(
-        *this, outcome,
-        QStringLiteral("Hmmm...  I can't seem to find the correct group form to show."));
+    return outcomeOf(memory::runKeyTask(taskType, this, audioOf(m_sound)));
+}
+
+lessons::MemoryOutcome TfMain::runGroupWindow(int taskType)
+{
+    return outcomeOf(memory::runGroupTask(taskType, this, audioOf(m_sound)));
 }

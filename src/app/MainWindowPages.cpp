@@ -10,8 +10,8 @@
 #include "lessons/WorkbookPage.h"
 
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QStackedWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {

@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/WorkbookRegistry.h"
 #include "config/ConnectWindow.h"
+#include "lessons/ContentStore.h"
 #include "lessons/WorkbookPage.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
@@ -79,7 +80,13 @@ void TfMain::fillWorkbookList()
 {
     {
         platform::WaitCursor wait;
-        workbookPage()->fill(*m_dm.database(), [] { QCoreApplication::processEvents(); });
+        workbookPage()->clear();
+        lessons::ContentStore(*m_dm.database())
+            .readWorkbooks([this](const lessons::WorkbookRow& row) {
+                workbookPage()->addRow(row);
+                QCoreApplication::processEvents();
+            });
+        workbookPage()->selectFirst();
     }
     showPage(tabWorkbook);
 }

@@ -1,37 +1,63 @@
-// The task kinds that run on the main window's own pages: review pages and questions.
-// Each records its outcome through finishTask, or leaves for the lesson list on Cancel.
+// The task kinds that run on the main window's own pages, review pages and questions, and
+// the sounds and pages the lesson engine asks this window for. The buttons forward to the
+// engine, which records each outcome or leaves for the lesson list.
 
 #include "app/MainWindow.h"
+#include "lessons/LessonEngine.h"
 #include "lessons/QuestionPage.h"
 #include "lessons/ReviewPage.h"
 #include "platform/InputPause.h"
-#include "platform/MessageBox.h"
 #include "platform/Pauses.h"
 
 #include <QPushButton>
+#include <QStackedWidget>
 
-void TfMain::ShowReview()
+void TfMain::playSound(const QString& name)
 {
-    // The text is in place before its narration starts.
-    const QString narration = reviewPage()->ShowReview(database(), state);
-    m_sound.PlayAudio(narration);
+    m_sound.PlayAudio(name);
+}
+
+void TfMain::stopSound()
+{
+    m_sound.StopAudio();
+}
+
+void TfMain::showTaskPage(lessons::TaskPage page)
+{
+    switch (page) {
+    case lessons::TaskPage::Review:
+        showPage(tabReview);
+        break;
+    case lessons::TaskPage::Question:
+        showPage(tabQA);
+        break;
+    case lessons::TaskPage::Diagram:
+        showPage(tabDiagram);
+        break;
+    case lessons::TaskPage::Blank:
+        showPage(tabBlank);
+        break;
+    }
+}
+
+void TfMain::showReview(const lessons::ReviewContent& review)
+{
+    reviewPage()->ShowReview(review);
 }
 
 void TfMain::btnReviewNextClick()
 {
-    m_sound.StopAudio();
-    finishTask(0, 1, 1, 0);
+    engine().reviewNext();
 }
 
 void TfMain::btnReviewCancelClick()
 {
-    m_sound.StopAudio();
-    showLessonPage();
+    engine().cancelTask();
 }
 
-void TfMain::ShowQuestion()
+void TfMain::showQuestion(const lessons::QuestionContent& question)
 {
-    questionPage()->ShowQuestion(database(), state);
+    questionPage()->ShowQuestion(question);
     // Tab follows the reading order: the question, its answers, Cancel, Next. The answers
     // are new widgets for each question, so the order is set each time.
     QList<QWidget*> order = questionPage()->tabStops();
@@ -40,25 +66,21 @@ void TfMain::ShowQuestion()
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-void TfMain::btnQANextClick()
+void TfMain::showCorrectResponse(const QString& response)
 {
-    if (questionPage()->chosenIndex() != questionPage()->correctIndex()) {
-        questionPage()->markWrongTry();
-        platform::showMessage(this, QStringLiteral("Incorrect Answer"),
-                              questionPage()->errorResponse(), platform::MessageIcon::Warning);
-        return;
-    }
-    m_sound.PlayAudio(QStringLiteral("YES"));
     // The response stays in view for a moment; the window repaints but takes no input.
-    questionPage()->showResponse(questionPage()->correctResponse());
+    questionPage()->showResponse(response);
     repaint();
     platform::pauseIgnoringInput(platform::pauses().correctResponseMs);
     questionPage()->showResponse(QString());
-    finishTask(0, 1, questionPage()->isFirstTry() ? 1 : 0, 0);
+}
+
+void TfMain::btnQANextClick()
+{
+    engine().answerQuestion(questionPage()->chosenIndex());
 }
 
 void TfMain::btnQACancelClick()
 {
-    m_sound.StopAudio();
-    showLessonPage();
+    engine().cancelTask();
 }

@@ -1,11 +1,9 @@
 #include "diagram/DiagramPage.h"
 
-#include "diagram/DiagramProblem.h"
-#include "diagram/MarkMessage.h"
 #include "diagram/PartColor.h"
 #include "diagram/SVSentence.h"
 #include "diagram/ToolPanel.h"
-#include "lessons/Progress.h"
+#include "lessons/LessonEngine.h"
 #include "platform/MessageBox.h"
 
 #include <QEvent>
@@ -30,7 +28,8 @@ TButtonItem::~TButtonItem()
     delete Panel;
 }
 
-TDiagramPage::TDiagramPage(Host host, QWidget* parent) : QWidget(parent), m_host(std::move(host))
+TDiagramPage::TDiagramPage(lessons::LessonEngine& engine, RunHandler runHandler, QWidget* parent)
+    : QWidget(parent), m_engine(engine), m_runHandler(std::move(runHandler))
 {
     setObjectName(QStringLiteral("diagramPage"));
 
@@ -82,8 +81,8 @@ void TDiagramPage::setButtons(QPushButton* help, QPushButton* next)
 
 void TDiagramPage::guarded(const std::function<void()>& handler)
 {
-    if (m_host.runHandler)
-        m_host.runHandler(handler);
+    if (m_runHandler)
+        m_runHandler(handler);
     else
         handler();
 }
@@ -95,32 +94,14 @@ bool TDiagramPage::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TDiagramPage::StartDiagramTask(db::Database& database, TLessonState& state, int& diagramTag)
+void TDiagramPage::startSentence(const lessons::TDiagramProblem& problem)
 {
-    m_database = &database;
-    m_state = &state;
-    if (diagramTag == 0) {
-        // The mechanics workbook has an introduction of its own.
-        const bool punctuation = state.workbookPrefix == QLatin1String("DORA1");
-        if (m_host.PlayAudio)
-            m_host.PlayAudio(punctuation ? QStringLiteral("DiagramPunc")
-                                         : QStringLiteral("Diagram"));
-        diagramTag = 1;
-    }
-    const TDiagramProblem problem = readDiagramProblem(database, state);
     problemType = problem.problemType;
-    // A student who left the problem half done gets back the penalties counted so far.
-    problemErrors = readProblemErrors(database, state);
-
-    problemPoints = 0;
     diagramSentence->Clear();
     ClearTools();
     if (m_help)
         m_help->setEnabled(true);
-    answersRevealed = false;
-
-    problemPoints =
-        AddSentencePhrase(problem.phrase, problemType, diagramSentence->layout(), *this);
+    AddSentencePhrase(problem.phrase, problemType, diagramSentence->layout(), *this);
     std::stable_sort(toolList.begin(), toolList.end(), [](const auto& a, const auto& b) {
         return StrToSpeechPart(a->Code) < StrToSpeechPart(b->Code);
     });
@@ -226,14 +207,11 @@ void TDiagramPage::WordMarked(TSVSentence& /*sentence*/, TSVWord& word)
         } catch (const EInvalidMark&) {
             refused = true;
         }
-        if (refused) {
-            warn(refusedMarkMessage(value));
-            ++problemErrors;
-            recordPenalty();
-        }
+        if (refused)
+            m_engine.diagramMarkRefused(value);
     }
-    if (sentenceComplete() && m_host.PlayAudio)
-        m_host.PlayAudio(QStringLiteral("YES"));
+    if (sentenceComplete())
+        m_engine.diagramSentenceComplete();
 }
 
 void TDiagramPage::btnDiagramHelpClick()
@@ -246,71 +224,32 @@ void TDiagramPage::btnDiagramHelpClick()
     if (answer != QMessageBox::Yes)
         return;
     // Each revealed mark costs a penalty point.
+    int revealed = 0;
     for (int i = 0; i < diagramSentence->GetWordCount(); ++i) {
         TSVWord& word = *diagramSentence->GetWord(i);
         if (mechanics()) {
             for (TSpeechPart value : word.ExpectedMarks() - word.MarkedMarks()) {
-                ++problemErrors;
+                ++revealed;
                 word.MarkPunctuation(TPunctuationSet(value));
             }
         } else {
             for (TSpeechPart value : word.ExpectedParts() - word.MarkedParts()) {
-                ++problemErrors;
+                ++revealed;
                 word.MarkParts(TSpeechPartSet(value));
             }
         }
     }
-    answersRevealed = true;
     if (m_help)
         m_help->setEnabled(false);
-    // The stored problem is the next one: a lesson resumed later does not return here.
-    if (!recordScore(m_state->currentTask.problemID + 1, problemPoints,
-                     problemPoints - problemErrors, TProgress::resetErrorCount))
-        warn(QStringLiteral("An error occurred while attempting to update the lesson history."),
-             QStringLiteral("Database Error"));
+    m_engine.diagramAnswersRevealed(revealed);
 }
 
 void TDiagramPage::btnDiagramNextClick()
 {
-    if (sentenceComplete()) {
-        if (answersRevealed) {
-            if (m_host.nextTask)
-                m_host.nextTask();
-        } else if (m_host.finishTask) {
-            m_host.finishTask(0, problemPoints, problemPoints - problemErrors, TProgress::resetErrorCount);
-        }
-        return;
-    }
-    ++problemErrors;
-    warn(QStringLiteral("Not all parts of the sentence have been identified.\nYou will lose one "
-                        "point for attempting to continue without completing the sentence "
-                        "diagramming."));
-    recordPenalty();
+    m_engine.diagramNext(sentenceComplete());
 }
 
 void TDiagramPage::btnDiagramCancelClick()
 {
-    if (m_host.StopAudio)
-        m_host.StopAudio();
-    if (m_host.showLessonPage)
-        m_host.showLessonPage();
-}
-
-void TDiagramPage::recordPenalty()
-{
-    // Penalties beyond the points still lower the earned points when the problem is recorded.
-    if (problemErrors <= problemPoints)
-        recordScore(0, 0, 0, 1);
-}
-
-bool TDiagramPage::recordScore(int problemID, int possible, int earned, int errors)
-{
-    if (!m_database || !m_state)
-        return false;
-    return TProgress(*m_database, *m_state).UpdateUserScore(problemID, possible, earned, errors);
-}
-
-void TDiagramPage::warn(const QString& text, const QString& caption)
-{
-    platform::showMessage(this, caption, text, platform::MessageIcon::Warning);
+    m_engine.cancelTask();
 }

@@ -69,6 +69,17 @@ QStringList SplitLines(const QString& phrase)
     return lines;
 }
 
+namespace {
+// The code items of a line split into its fields: the second field, between commas.
+QStringList lineCodes(const QStringList& fields)
+{
+    QStringList codes;
+    if (fields.size() >= 2)
+        SplitText(fields.at(1), QStringLiteral(","), codes);
+    return codes;
+}
+} // namespace
+
 int AddSentenceLine(const QString& line, quint8 problemType, TSentenceLayout& sentence,
                     TToolMaker& tools)
 {
@@ -77,15 +88,12 @@ int AddSentenceLine(const QString& line, quint8 problemType, TSentenceLayout& se
         return 0;
     const bool mechanics = problemType == mechanicsProblem;
     const QString& text = fields.at(0);
-    const QString codeField = fields.size() >= 2 ? fields.at(1) : QString();
     const QString substitute = fields.size() >= 3 ? fields.at(2) : QString();
 
     TSpeechPartSet parts;
     TPunctuationSet marks;
     int points = 0;
-    QStringList codes;
-    SplitText(codeField, QStringLiteral(","), codes);
-    for (const QString& code : codes) {
+    for (const QString& code : lineCodes(fields)) {
         ++points;
         // The force codes count but stand for no mark the student gives.
         const bool forceCode = mechanics && isForceCode(code);
@@ -104,6 +112,17 @@ int AddSentenceLine(const QString& line, quint8 problemType, TSentenceLayout& se
         sentence.Add(text, marks, substitute, -1);
     else
         sentence.Add(text, marks, -1);
+    return points;
+}
+
+int phrasePoints(const QString& phrase)
+{
+    int points = 0;
+    for (const QString& line : SplitLines(phrase)) {
+        QStringList fields;
+        if (SplitText(line, QStringLiteral("|"), fields) != 0)
+            points += int(lineCodes(fields).size());
+    }
     return points;
 }
 

@@ -36,6 +36,9 @@ QStringList SplitLines(const QString& phrase);
 int AddSentenceLine(const QString& line, quint8 problemType, TSentenceLayout& sentence,
                     TToolMaker& tools);
 
+// The points of a phrase without reading it into a sentence: one per code item of its lines.
+int phrasePoints(const QString& phrase);
+
 // Every line of a phrase in order; returns the problem's points.
 int AddSentencePhrase(const QString& phrase, quint8 problemType, TSentenceLayout& sentence,
                       TToolMaker& tools);

@@ -8,12 +8,11 @@
 
 void TfCertificate::setUpPage(QPrinter& printer)
 {
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
-                                      QMarginsF(lessons::certificateMarginMm,
-                                                lessons::certificateMarginMm,
-                                                lessons::certificateMarginMm,
-                                                lessons::certificateMarginMm),
-                                      QPageLayout::Millimeter));
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
+                    QMarginsF(lessons::certificateMarginMm, lessons::certificateMarginMm,
+                              lessons::certificateMarginMm, lessons::certificateMarginMm),
+                    QPageLayout::Millimeter));
     // Painted from the sheet's corner, whatever margins the page keeps.
     printer.setFullPage(true);
     printer.setCopyCount(1);
@@ -32,11 +31,10 @@ bool TfCertificate::print(QPrinter& printer)
     ReportBeforePrint();
     QPainter painter;
     if (!painter.begin(&printer)) {
-        m_problem = printer.outputFileName().isEmpty()
-                        ? QStringLiteral("The printer %1 could not be started.")
-                              .arg(printer.printerName())
-                        : QStringLiteral("The file %1 could not be written.")
-                              .arg(printer.outputFileName());
+        m_problem =
+            printer.outputFileName().isEmpty()
+                ? QStringLiteral("The printer %1 could not be started.").arg(printer.printerName())
+                : QStringLiteral("The file %1 could not be written.").arg(printer.outputFileName());
         return false;
     }
     lessons::paintCertificate(painter, lblName, lblLesson);

@@ -210,6 +210,24 @@ void TProgress::foldScores()
     update.execSql();
 }
 
+int TProgress::ProblemErrors()
+{
+    db::Query sql(m_database);
+    sql.setSql(QStringLiteral("SELECT error_count, pts_possible\nFROM   UserScores\n"
+                              "WHERE  workbook_id = :wid\n       AND lesson_id = :lid\n"
+                              "       AND user_id = :uid\n       AND task_id = :tid\n"
+                              "       AND problem_id = :pid"));
+    sql.setParam(QStringLiteral("wid"), m_state.workbookPrefix);
+    sql.setParam(QStringLiteral("lid"), m_state.lessonID);
+    sql.setParam(QStringLiteral("uid"), m_state.userID);
+    sql.setParam(QStringLiteral("tid"), m_state.currentTask.taskID);
+    sql.setParam(QStringLiteral("pid"), m_state.currentTask.problemID);
+    sql.open();
+    const int errors = sql.eof() ? 0 : sql.fieldAsInteger(QStringLiteral("error_count"));
+    sql.close();
+    return errors;
+}
+
 void TProgress::bindLesson(db::Query& query) const
 {
     query.setParam(QStringLiteral("uid"), m_state.userID);

@@ -32,6 +32,10 @@ public:
     // end of the run, all or nothing. False after an engine error, with nothing changed.
     bool CompleteLesson();
 
+    // error_count of the score row of state.currentTask's entry; 0 when there is none. Throws
+    // EffDatabaseError.
+    int ProblemErrors();
+
     // The weighted score, in percent, of one lesson of the open workbook for the student.
     float LessonScore(int lessonID, const std::function<void()>& afterRow = {});
 

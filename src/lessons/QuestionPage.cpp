@@ -1,9 +1,6 @@
 #include "lessons/QuestionPage.h"
 
-#include "db/Names.h"
-#include "db/Query.h"
 #include "lessons/AnswerChoices.h"
-#include "lessons/AnswerLines.h"
 #include "lessons/ResponsePanel.h"
 #include "lessons/RichTextView.h"
 
@@ -36,30 +33,13 @@ TQuestionPage::TQuestionPage(QWidget* parent) : QWidget(parent)
     layout->addWidget(panelQA);
 }
 
-void TQuestionPage::ShowQuestion(db::Database& database, const TLessonState& state)
+void TQuestionPage::ShowQuestion(const lessons::QuestionContent& question)
 {
-    db::Query sql(database);
-    sql.setSql(QStringLiteral("SELECT *\nFROM   %1\nWHERE  lesson_id = :lid\n       AND task_id = "
-                              ":task\n       AND problem_id = :prb")
-                   .arg(db::workbookTable(state.workbookPrefix, QStringLiteral("Question"))));
-    sql.setParam(QStringLiteral("lid"), state.lessonID);
-    sql.setParam(QStringLiteral("task"), state.currentTask.taskID);
-    sql.setParam(QStringLiteral("prb"), state.currentTask.problemID);
-    sql.open();
-    const bool found = !sql.eof();
     svQA->clear();
-    TParsedAnswers answers;
-    if (found) {
-        lessons::showRichText(*svQA, sql.fieldAsString(QStringLiteral("question")));
-        answers = parseAnswers(sql.fieldAsString(QStringLiteral("answers")));
-    }
-    m_correct = answers.correct;
-    radioQA->setChoices(answers.choices);
+    if (question.found)
+        lessons::showRichText(*svQA, question.question);
+    radioQA->setChoices(question.answers.choices);
     panelQA->scrollArea()->ensureVisible(0, 0);
-    m_correctResponse = found ? sql.fieldAsString(QStringLiteral("correct_response")) : QString();
-    m_errorResponse = found ? sql.fieldAsString(QStringLiteral("error_response")) : QString();
-    sql.close();
-    m_firstTry = true;
 }
 
 QList<QWidget*> TQuestionPage::tabStops() const

@@ -1,7 +1,5 @@
 #include "lessons/ReviewPage.h"
 
-#include "db/Names.h"
-#include "db/Query.h"
 #include "lessons/RichTextView.h"
 
 #include <QTextBrowser>
@@ -18,21 +16,9 @@ TReviewPage::TReviewPage(QWidget* parent) : QWidget(parent)
     layout->addWidget(svReview);
 }
 
-QString TReviewPage::ShowReview(db::Database& database, const TLessonState& state)
+void TReviewPage::ShowReview(const lessons::ReviewContent& review)
 {
     svReview->clear();
-    db::Query sql(database);
-    sql.setSql(
-        QStringLiteral("SELECT *\nFROM   %1\nWHERE  lesson_id = :lid\n       AND task_id = :task")
-            .arg(db::workbookTable(state.workbookPrefix, QStringLiteral("review"))));
-    sql.setParam(QStringLiteral("lid"), state.lessonID);
-    sql.setParam(QStringLiteral("task"), state.currentTask.taskID);
-    sql.open();
-    QString narration;
-    if (!sql.eof()) {
-        lessons::showRichText(*svReview, sql.fieldAsString(QStringLiteral("text")));
-        narration = sql.fieldAsString(QStringLiteral("wav_file"));
-    }
-    sql.close();
-    return narration;
+    if (review.found)
+        lessons::showRichText(*svReview, review.text);
 }

@@ -1,14 +1,11 @@
 #pragma once
 // The body of the review page: one page of formatted teaching text on white.
 
-#include "lessons/LessonState.h"
+#include "lessons/ContentStore.h"
 
 #include <QWidget>
 
 class QTextBrowser;
-namespace db {
-class Database;
-}
 
 class TReviewPage : public QWidget
 {
@@ -16,9 +13,8 @@ class TReviewPage : public QWidget
 public:
     explicit TReviewPage(QWidget* parent = nullptr);
 
-    // Shows the review text of the entry being worked and returns the name of its
-    // narration sound (empty when the row has none or is missing).
-    QString ShowReview(db::Database& database, const TLessonState& state);
+    // Shows a review page's text in place of the last one's.
+    void ShowReview(const lessons::ReviewContent& review);
 
     QTextBrowser* svReview = nullptr;
 };

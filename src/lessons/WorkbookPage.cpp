@@ -1,6 +1,6 @@
 #include "lessons/WorkbookPage.h"
 
-#include "db/Query.h"
+#include "lessons/ContentStore.h"
 #include "platform/ListSelection.h"
 
 #include <QFormLayout>
@@ -25,7 +25,9 @@ QLabel* valueLabel(const QString& name)
 }
 } // namespace
 
-TWorkbookPage::TWorkbookPage(QWidget* parent) : QWidget(parent)
+TWorkbookPage::TWorkbookPage(QWidget* parent)
+    : QWidget(parent),
+      m_book(QStringLiteral(":/assets/workbook.svg")) // drawn by the SVG icon engine
 {
     listWorkbook = new QTreeWidget;
     listWorkbook->setObjectName(QStringLiteral("listWorkbook"));
@@ -62,29 +64,22 @@ TWorkbookPage::TWorkbookPage(QWidget* parent) : QWidget(parent)
     layout->addWidget(panelWorkbook);
 }
 
-void TWorkbookPage::fill(db::Database& database, const std::function<void()>& afterRow)
+void TWorkbookPage::clear()
 {
     listWorkbook->clear();
     for (QLabel* label : {lblWorkbookName, lblWorkbookAuthor, lblWorkbookCopyright})
         label->clear();
-    db::Query query(database);
-    query.setSql(QStringLiteral(
-        "SELECT   *\nFROM     workbook\nWHERE    valid_workbook\nORDER BY sort_order"));
-    query.open();
-    const QIcon book(QStringLiteral(":/assets/workbook.svg")); // drawn by the SVG icon engine
-    for (; !query.eof(); query.next()) {
-        auto* item =
-            new QTreeWidgetItem(QStringList{query.fieldAsString(QStringLiteral("name")),
-                                            query.fieldAsString(QStringLiteral("prefix")),
-                                            query.fieldAsString(QStringLiteral("author")),
-                                            query.fieldAsString(QStringLiteral("copyright"))});
-        item->setIcon(Caption, book);
-        listWorkbook->addTopLevelItem(item);
-        if (afterRow)
-            afterRow();
-    }
-    query.close();
-    // The cursor starts on the first workbook, so its details show and Enter opens it.
+}
+
+void TWorkbookPage::addRow(const lessons::WorkbookRow& row)
+{
+    auto* item = new QTreeWidgetItem(QStringList{row.name, row.prefix, row.author, row.copyright});
+    item->setIcon(Caption, m_book);
+    listWorkbook->addTopLevelItem(item);
+}
+
+void TWorkbookPage::selectFirst()
+{
     if (QTreeWidgetItem* first = listWorkbook->topLevelItem(0))
         listWorkbook->setCurrentItem(first);
 }

@@ -2,14 +2,14 @@
 // The body of the workbook page: the valid workbooks, each with its name, author and
 // copyright shown below the list for the one under the cursor.
 
+#include <QIcon>
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
-namespace db {
-class Database;
+namespace lessons {
+struct WorkbookRow;
 }
 
 class TWorkbookPage : public QWidget
@@ -27,8 +27,12 @@ public:
 
     explicit TWorkbookPage(QWidget* parent = nullptr);
 
-    // Lists the valid workbooks in their sort order; afterRow runs after every row.
-    void fill(db::Database& database, const std::function<void()>& afterRow = {});
+    // Empties the list and its details.
+    void clear();
+    // Adds a workbook below the last one.
+    void addRow(const lessons::WorkbookRow& row);
+    // The cursor starts on the first workbook, so its details show and Enter opens it.
+    void selectFirst();
 
     QTreeWidget* listWorkbook = nullptr;
     QLabel* lblWorkbookName = nullptr;
@@ -37,4 +41,6 @@ public:
 
 private:
     void listWorkbookChange(QTreeWidgetItem* item);
+
+    QIcon m_book;
 };

@@ -9,6 +9,7 @@
 #include "diagram/DiagramPage.h"
 #include "diagram/SVSentence.h"
 #include "diagram/ToolPanel.h"
+#include "lessons/LessonEngine.h"
 #include "lessons/LessonList.h"
 #include "lessons/LessonPage.h"
 #include "tools/WorkbookFixture.h"
@@ -204,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(startOn("SQLite"));
         openLesson();
         mark("Noun", 0);
-        QCOMPARE(diagram().problemErrors, 1);
+        QCOMPARE(main().engine().diagram().errors, 1);
         QTest::keyClick(diagram().diagramSentence, Qt::Key_Escape);
         QCOMPARE(page(), main().tabLesson);
         QCOMPARE(run->scores(1), QStringList({"1|1|0|0|1|0.0000"}));
@@ -212,7 +213,7 @@ private Q_SLOTS:
         run->sounds->clear();
         main().btnLessonOpen->click();
         QCOMPARE(page(), main().tabDiagram);
-        QCOMPARE(diagram().problemErrors, 1);
+        QCOMPARE(main().engine().diagram().errors, 1);
         QVERIFY(diagram().diagramSentence->GetWord(0)->MarkedParts().isEmpty());
         QCOMPARE(run->sounds->names().first(), QString("Diagram")); // the lesson page was shown
     }

@@ -1,13 +1,15 @@
 // The diagram page driven as a student drives it: tools clicked, words clicked, Help and
-// Next pressed, with a real database behind it; what the student sees and hears, and what
-// the score row holds after each step.
+// Next pressed, with the lesson engine and a real database behind it; what the student sees
+// and hears, and what the score row holds after each step.
 
 #include "diagram/DiagramPage.h"
 #include "diagram/MarkMessage.h"
 #include "diagram/SVSentence.h"
 #include "diagram/ToolPanel.h"
+#include "lessons/LessonEngine.h"
 #include "lessons/LessonFixture.h"
 #include "lessons/Progress.h"
+#include "lessons/RecordingFrontEnd.h"
 #include "platform/MessageBox.h"
 
 #include <QPushButton>
@@ -26,12 +28,12 @@ class TestDiagramPage : public QObject
 
     std::unique_ptr<LessonFixture> fixture;
     std::unique_ptr<platform::MessageRecorder> messages;
+    RecordingFrontEnd frontEnd;
+    std::unique_ptr<lessons::LessonEngine> engine;
     std::unique_ptr<TDiagramPage> page;
     std::unique_ptr<QPushButton> help, next;
     TLessonState state;
-    int diagramTag = 0;
-    QStringList sounds;
-    QStringList calls;
+    const QStringList& sounds = frontEnd.sounds;
 
     db::Database& database() { return fixture->database(); }
 
@@ -49,16 +51,20 @@ class TestDiagramPage : public QObject
         query.execSql();
     }
 
-    // Starts a problem as the runner does: rows written, then the page set up.
+    // Starts a problem as a lesson does: rows written, then the page set up. A review entry
+    // follows it, so that what the problem records stays in its score row.
     void start(int problemID)
     {
-        state.currentTask = TLesson(taskID, problemID, ttDiagram);
-        TProgress progress(database(), state);
-        QVERIFY(progress.UpdateUserHistory());
-        QVERIFY(progress.UpdateUserScore(0, 0, 0, 0));
-        page->StartDiagramTask(database(), state, diagramTag);
+        state.taskList = {TLesson(taskID, problemID, ttDiagram), TLesson(taskID + 1, 0, ttReview)};
+        state.taskIndex = 0;
+        engine->runCurrentTask();
+        frontEnd.calls.clear();
+        QCOMPARE(state.currentTask, TLesson(taskID, problemID, ttDiagram));
         page->grab(); // painted once, as the student sees it before clicking
     }
+    // What the page and engine did since the problem started, after the entry that follows.
+    QStringList calls() const { return frontEnd.calls; }
+    static QStringList nextEntryStarted() { return {"page: Review", "review: none"}; }
     void start(const QString& phrase, int type)
     {
         addSentence("SV", 1, phrase, type);
@@ -124,25 +130,18 @@ private Q_SLOTS:
         state.userID = "ADA";
         state.workbookPrefix = "SV";
         state.lessonID = lessonID;
-        diagramTag = 0;
-        sounds.clear();
-        calls.clear();
+        frontEnd = RecordingFrontEnd();
         messages = std::make_unique<platform::MessageRecorder>();
 
-        TDiagramPage::Host host;
-        host.PlayAudio = [this](const QString& name) { sounds << name; };
-        host.StopAudio = [this] { calls << "stop audio"; };
-        host.finishTask = [this](int problemID, int possible, int earned, int errors) {
-            calls << QString("finish %1 %2 %3 %4")
-                         .arg(problemID)
-                         .arg(possible)
-                         .arg(earned)
-                         .arg(errors);
-            TProgress(database(), state).UpdateUserScore(problemID, possible, earned, errors);
+        engine = std::make_unique<lessons::LessonEngine>(
+            [this]() -> db::Database& { return database(); }, state, frontEnd);
+        page = std::make_unique<TDiagramPage>(*engine);
+        frontEnd.onSentence = [this](const lessons::TDiagramProblem& problem) {
+            page->startSentence(problem);
         };
-        host.nextTask = [this] { calls << "next task"; };
-        host.showLessonPage = [this] { calls << "lesson page"; };
-        page = std::make_unique<TDiagramPage>(host);
+        frontEnd.onWarning = [this](const QString& caption, const QString& text) {
+            platform::showMessage(page.get(), caption, text, platform::MessageIcon::Warning);
+        };
         help = std::make_unique<QPushButton>("&Help");
         next = std::make_unique<QPushButton>("&Next");
         page->setButtons(help.get(), next.get());
@@ -153,6 +152,7 @@ private Q_SLOTS:
     void cleanup()
     {
         page.reset();
+        engine.reset();
         messages.reset();
         fixture.reset();
     }
@@ -161,8 +161,8 @@ private Q_SLOTS:
     void aDiagramSentenceFromStartToNext()
     {
         start("Birds|PS_NOUN\nsing|PS_ADVERB\nhappy|PS_ADJECTIVE,PS_SIMPLE_SUBJECT", 0);
-        QCOMPARE(page->problemPoints, 4);
-        QCOMPARE(page->problemErrors, 0);
+        QCOMPARE(engine->diagram().points, 4);
+        QCOMPARE(engine->diagram().errors, 0);
         QCOMPARE(captions(), QStringList({"Noun", "Simple Subject", "Adjective", "Adverb"}));
         QList<QPoint> places;
         for (const auto& item : page->toolList) {
@@ -192,14 +192,14 @@ private Q_SLOTS:
         QCOMPARE(stored(), QString("1|0|0|0"));
 
         page->btnDiagramNextClick();
-        QCOMPARE(calls, QStringList({"finish 0 4 4 -999"}));
+        QCOMPARE(calls(), nextEntryStarted());
         QCOMPARE(stored(), QString("1|4|4|0"));
     }
 
     void aRefusedMechanicsMark()
     {
         start("Paris,|PUNC_CAPITALIZATION,PUNC_COMMA\nis|\nlovely.|PUNC_PERIOD", mechanicsProblem);
-        QCOMPARE(page->problemPoints, 3);
+        QCOMPARE(engine->diagram().points, 3);
         QCOMPARE(captions(), QStringList({"Capitalize", "Comma", "Period"}));
         QCOMPARE(shownWords(), QStringList({"paris", "is", "lovely"}));
 
@@ -211,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(box.text, QString("The selected word is not identified with a period."));
         QCOMPARE(box.icon, platform::MessageIcon::Warning);
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(page->problemErrors, 1);
+        QCOMPARE(engine->diagram().errors, 1);
         QCOMPARE(stored(), QString("1|0|0|1"));
         QVERIFY(word(0).MarkedMarks().isEmpty());
 
@@ -228,23 +228,24 @@ private Q_SLOTS:
     void nextOnAnIncompleteSentence()
     {
         start("The|PS_DETERMINER\ndog|PS_NOUN", 0);
-        QCOMPARE(page->problemPoints, 2);
+        QCOMPARE(engine->diagram().points, 2);
         for (int i = 0; i < 3; ++i)
             page->btnDiagramNextClick();
         const QString text = "Diagramming Error: Not all parts of the sentence have been "
                              "identified.\nYou will lose one point for attempting to continue "
                              "without completing the sentence diagramming.";
         QCOMPARE(messageTexts(), QStringList({text, text, text}));
-        QCOMPARE(page->problemErrors, 3);
+        QCOMPARE(engine->diagram().errors, 3);
         QCOMPARE(stored(), QString("1|0|0|2"));
-        QVERIFY(calls.isEmpty());
+        QCOMPARE(calls(), QStringList(3, "warning: " + text)); // and nothing recorded or started
+        frontEnd.calls.clear();
 
         choose("Determiner");
         clickWord(0);
         choose("Noun");
         clickWord(1);
         page->btnDiagramNextClick();
-        QCOMPARE(calls, QStringList({"finish 0 2 -1 -999"}));
+        QCOMPARE(calls(), nextEntryStarted());
         QCOMPARE(stored(), QString("1|2|-1|0"));
     }
 
@@ -253,7 +254,7 @@ private Q_SLOTS:
         start("The|PS_DETERMINER\nbig|PS_ADJECTIVE\ndog|PS_NOUN,PS_SIMPLE_SUBJECT\n"
               "barked|PS_SIMPLE_PREDICATE",
               0);
-        QCOMPARE(page->problemPoints, 5);
+        QCOMPARE(engine->diagram().points, 5);
         choose("Determiner");
         clickWord(0);
         choose("Adjective");
@@ -263,7 +264,7 @@ private Q_SLOTS:
         clickWord(3); // refused: one penalty
         QCOMPARE(messageTexts(), QStringList({"Diagramming Error: The selected word is not "
                                               "identified with a noun."}));
-        QCOMPARE(page->problemErrors, 1);
+        QCOMPARE(engine->diagram().errors, 1);
         messages->clear();
 
         messages->setAnswer([](const platform::MessageRequest&) { return QMessageBox::Yes; });
@@ -278,15 +279,16 @@ private Q_SLOTS:
         QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(question.defaultButton, QMessageBox::No);
 
-        QCOMPARE(page->problemErrors, 3);
+        QCOMPARE(engine->diagram().errors, 3);
         QVERIFY(page->sentenceComplete());
-        QVERIFY(page->answersRevealed);
+        QVERIFY(engine->diagram().answersRevealed);
         QVERIFY(!help->isEnabled());
         QCOMPARE(stored(), QString("2|5|2|0"));
         QCOMPARE(sounds.count("YES"), 0);
 
-        page->btnDiagramNextClick();
-        QCOMPARE(calls, QStringList({"next task"}));
+        frontEnd.calls.clear();
+        page->btnDiagramNextClick(); // the next entry, with nothing more recorded
+        QCOMPARE(calls(), nextEntryStarted());
         QCOMPARE(stored(), QString("2|5|2|0"));
     }
 
@@ -297,9 +299,9 @@ private Q_SLOTS:
         clickWord(1);
         page->btnDiagramHelpClick(); // the recorder answers with the default button, No
         QCOMPARE(messages->requests().size(), 1);
-        QCOMPARE(page->problemErrors, 0);
+        QCOMPARE(engine->diagram().errors, 0);
         QVERIFY(word(0).MarkedParts().isEmpty());
-        QVERIFY(!page->answersRevealed);
+        QVERIFY(!engine->diagram().answersRevealed);
         QVERIFY(help->isEnabled());
         QCOMPARE(stored(), QString("1|0|0|0"));
     }
@@ -309,7 +311,7 @@ private Q_SLOTS:
         start("The|PS_DETERMINER\ndog|PS_NOUN", 0);
         clickWord(0);
         QVERIFY(word(0).MarkedParts().isEmpty());
-        QCOMPARE(page->problemErrors, 0);
+        QCOMPARE(engine->diagram().errors, 0);
         QCOMPARE(messageTexts(), QStringList());
         QCOMPARE(stored(), QString("1|0|0|0"));
         QCOMPARE(sounds, QStringList({"Diagram"}));
@@ -383,7 +385,7 @@ private Q_SLOTS:
         choose("Noun"); // marks with the empty set, which no word refuses
         clickWord(0);
         QCOMPARE(messages->requests().size(), 1);
-        QCOMPARE(page->problemErrors, 1);
+        QCOMPARE(engine->diagram().errors, 1);
         QCOMPARE(shownWords(), QStringList({"wellknown", "dog", "cat"}));
     }
 
@@ -395,14 +397,13 @@ private Q_SLOTS:
         start(1);
         start(2);
         QCOMPARE(sounds, QStringList({"DiagramPunc"}));
-        QCOMPARE(diagramTag, 1);
-        diagramTag = 0; // the lesson page was shown
+        engine->lessonListShown();
         state.workbookPrefix = "SV";
         addSentence("SV", 1, "Rome|PUNC_CAPITALIZATION", mechanicsProblem);
         start(1);
         QCOMPARE(sounds, QStringList({"DiagramPunc", "Diagram"}));
         state.workbookPrefix = "dora1"; // the prefix is compared exactly
-        diagramTag = 0;
+        engine->lessonListShown();
         start(1);
         QCOMPARE(sounds.last(), QString("Diagram"));
     }
@@ -413,7 +414,7 @@ private Q_SLOTS:
         state.currentTask = TLesson(taskID, 1, ttDiagram);
         QVERIFY(TProgress(database(), state).UpdateUserScore(0, 0, 0, 1));
         start(1);
-        QCOMPARE(page->problemErrors, 1);
+        QCOMPARE(engine->diagram().errors, 1);
         page->btnDiagramNextClick(); // 2 > 1 point: counted, not stored
         QCOMPARE(stored(), QString("1|0|0|1"));
     }
@@ -423,16 +424,17 @@ private Q_SLOTS:
         start(5);
         QCOMPARE(page->diagramSentence->GetWordCount(), 0);
         QVERIFY(page->toolList.empty());
-        QCOMPARE(page->problemPoints, 0);
+        QCOMPARE(engine->diagram().points, 0);
         page->btnDiagramNextClick();
-        QCOMPARE(calls, QStringList({"finish 0 0 0 -999"}));
+        QCOMPARE(calls(), nextEntryStarted());
+        QCOMPARE(stored(), QString("5|0|0|0"));
     }
 
     void cancelStopsTheSoundAndLeaves()
     {
         start("The|PS_DETERMINER", 0);
         page->btnDiagramCancelClick();
-        QCOMPARE(calls, QStringList({"stop audio", "lesson page"}));
+        QCOMPARE(calls(), QStringList({"stop sound", "lesson list"}));
         QCOMPARE(stored(), QString("1|0|0|0"));
     }
 

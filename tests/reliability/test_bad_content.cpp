@@ -17,6 +17,7 @@
 #include "diagram/DiagramPage.h"
 #include "diagram/ToolPanel.h"
 #include "lessons/AnswerChoices.h"
+#include "lessons/LessonEngine.h"
 #include "lessons/LessonPage.h"
 #include "lessons/QuestionPage.h"
 #include "lessons/ReviewPage.h"
@@ -107,7 +108,7 @@ QString TestBadContent::shownNow()
         return QStringLiteral("%1:%2|%3 points")
             .arg(diagram.problemType == 2 ? QStringLiteral("mechanics") : QStringLiteral("diagram"),
                  tools.join(QLatin1Char(',')))
-            .arg(diagram.problemPoints);
+            .arg(main().engine().diagram().points);
     }
     return QStringLiteral("another page");
 }

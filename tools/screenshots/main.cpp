@@ -17,6 +17,7 @@
 #include "config/SettingsStore.h"
 #include "lessons/AnswerChoices.h"
 #include "lessons/Certificate.h"
+#include "lessons/LessonEngine.h"
 #include "lessons/LessonPage.h"
 #include "lessons/QuestionPage.h"
 #include "platform/MessageBox.h"
@@ -80,7 +81,7 @@ void saveLessonPages(TfMain& main)
     main.btnReviewNext->click();
     main.questionPage()->radioQA->setItemIndex(2);
     save(main, QStringLiteral("main-question"), false);
-    main.questionPage()->showResponse(main.questionPage()->correctResponse());
+    main.questionPage()->showResponse(main.engine().question().correctResponse);
     save(main, QStringLiteral("main-question-response"), false);
     main.questionPage()->showResponse(QString());
     main.btnQACancel->click();
