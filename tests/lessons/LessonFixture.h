@@ -40,6 +40,19 @@ public:
              {{"l", lessonID}, {"t", taskID}, {"p", problemID}});
     }
 
+    // One row of any table, its columns named by the keys.
+    void put(const QString& table, const QVariantMap& values)
+    {
+        QStringList columns, params;
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            columns << it.key();
+            params << QLatin1Char(':') + it.key();
+        }
+        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(table, columns.join(QLatin1String(", ")), params.join(QLatin1String(", "))),
+             values);
+    }
+
     void putHistory(const QString& user, const QString& workbook, int lessonID,
                     const QVariant& currentTask, const QDateTime& started,
                     const QDateTime& ended = {})
