@@ -7,7 +7,21 @@
 #include "db/Query.h"
 #include "db/Table.h"
 
+#include <QLoggingCategory>
 #include <stdexcept>
+
+namespace {
+// syntavo.workbooks: workbooks that could not be registered or were discarded, and why. Off by
+// default, as every category of the program (see db/Log.h).
+Q_LOGGING_CATEGORY(logWorkbooks, "syntavo.workbooks", QtCriticalMsg)
+
+QString whyOf(const std::exception& error)
+{
+    if (const auto* databaseError = dynamic_cast<const db::EDatabaseError*>(&error))
+        return databaseError->message();
+    return QString::fromUtf8(error.what());
+}
+} // namespace
 
 namespace keys = config::settings;
 
@@ -46,7 +60,9 @@ bool TWorkbookRegistry::registerInstalledWorkbooks()
             continue; // already registered: the announcement stays and changes nothing
         try {
             registerWorkbook(prefix, section);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            qCWarning(logWorkbooks).noquote()
+                << "Could not register the workbook" << prefix << "-" << whyOf(error);
             return false;
         }
     }
@@ -107,7 +123,9 @@ void TWorkbookRegistry::discardBrokenWorkbooks(const std::function<void()>& afte
             db::Table lessons(m_database);
             lessons.setTableName(db::workbookTable(prefix, QStringLiteral("Lesson")));
             lessons.open();
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            qCWarning(logWorkbooks).noquote()
+                << "The workbook" << prefix << "is discarded:" << whyOf(error);
             broken << prefix;
         }
         if (afterRow)

@@ -1,4 +1,5 @@
 #include "db/Database.h"
+#include "db/Log.h"
 
 #include "db/DatabaseError.h"
 #include "db/Names.h"
@@ -271,6 +272,7 @@ void Database::fail(const QString& context, const QSqlError& error)
     m_suspect = true;
     const QString reason = m_cutOff ? QStringLiteral("The database server did not answer in time.")
                                     : engineText(error);
+    qCWarning(logDatabase).noquote() << context << "failed:" << reason;
     throw EffDatabaseError(context + QStringLiteral(": ") + reason);
 }
 

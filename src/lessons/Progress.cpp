@@ -3,6 +3,7 @@
 #include "db/DatabaseError.h"
 #include "db/Names.h"
 #include "db/Transaction.h"
+#include "lessons/Log.h"
 #include "lessons/ScoreTally.h"
 
 namespace {
@@ -39,6 +40,14 @@ const char* const foldOnServerSql =
 
 } // namespace
 
+void TProgress::logRefused(const char* what, const db::EffDatabaseError& error) const
+{
+    qCWarning(lessons::logLesson).noquote()
+        << "Could not write" << what << "lesson" << m_state.lessonID << "of"
+        << m_state.workbookPrefix << "for" << m_state.userID << "at task"
+        << m_state.currentTask.taskID << "-" << error.message();
+}
+
 TProgress::TProgress(db::Database& database, TLessonState& state)
     : m_database(database), m_state(state)
 {
@@ -53,7 +62,8 @@ bool TProgress::UpdateUserHistory(const QDateTime& dateEnded)
         bindRun(update, dateEnded);
         if (update.execSql() == 0)
             startHistory();
-    } catch (const db::EffDatabaseError&) {
+    } catch (const db::EffDatabaseError& error) {
+        logRefused("the history of", error);
         return false;
     }
     return true;
@@ -124,7 +134,8 @@ bool TProgress::UpdateUserScore(int problemID, int possible, int earned, int err
         insert.setParam(QStringLiteral("earned"), earned);
         insert.setParam(QStringLiteral("errors"), errors == resetErrorCount ? 0 : errors);
         insert.execSql();
-    } catch (const db::EffDatabaseError&) {
+    } catch (const db::EffDatabaseError& error) {
+        logRefused("the score row of", error);
         return false;
     }
     return true;
@@ -153,7 +164,8 @@ bool TProgress::CompleteLesson()
         if (update.execSql() == 0)
             startHistory();
         transaction.commit();
-    } catch (const db::EffDatabaseError&) {
+    } catch (const db::EffDatabaseError& error) {
+        logRefused("the completion of", error);
         return false;
     }
     return true;

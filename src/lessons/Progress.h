@@ -2,6 +2,7 @@
 // Records a student's progress through the open lesson (history and score rows) and scores
 // lessons: the operations every task kind reports its outcome through.
 
+#include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "lessons/LessonState.h"
 
@@ -40,6 +41,8 @@ public:
     float LessonScore(int lessonID, const std::function<void()>& afterRow = {});
 
 private:
+    // Tells an administrator who turned on syntavo.lesson why a write failed.
+    void logRefused(const char* what, const db::EffDatabaseError& error) const;
     void bindRun(db::Query& query, const QDateTime& dateEnded) const;
     void startHistory();
     void foldScores();

@@ -333,6 +333,34 @@ private Q_SLOTS:
         QCOMPARE(m_db.score(ada, sv, lesson, 20).counters, QString("7|6|5|1"));
     }
 
+    // A refused write is told to an administrator who turned syntavo.lesson on, with the
+    // engine's reason, and to nobody otherwise.
+    void refusedWritesAreLoggedOnlyWhenAsked()
+    {
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext& context, const QString& text) {
+                logged << QString::fromLatin1(context.category) + ": " + text;
+            });
+        const auto restore = qScopeGuard([previous] {
+            qInstallMessageHandler(previous);
+            QLoggingCategory::setFilterRules(QString());
+        });
+        QVERIFY(progress().UpdateUserHistory());
+        m_db.refuse("UserScores", "INSERT");
+        QVERIFY(!progress().UpdateUserScore(0, 1, 1, 0));
+        QCOMPARE(logged, QStringList());
+
+        QLoggingCategory::setFilterRules("syntavo.lesson.warning=true");
+        QVERIFY(!progress().UpdateUserScore(0, 1, 1, 0));
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged[0].startsWith("syntavo.lesson: Could not write the score row of lesson 3 "
+                                      "of SV for ADA at task 20 - "),
+                 qPrintable(logged[0]));
+        QVERIFY2(logged[0].contains("refused by the test"), qPrintable(logged[0]));
+    }
+
     void badPrefixFailsLessonScore()
     {
         m_state.workbookPrefix = "SV; DROP TABLE Users";
