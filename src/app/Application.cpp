@@ -1,15 +1,9 @@
 #include "app/Application.h"
 
-#include "db/DatabaseError.h"
-#include "platform/MessageBox.h"
+#include "platform/GuardedConnect.h"
 
 #include <QFont>
 #include <QtGlobal>
-
-namespace {
-const char* const errorCaption = "The Syntavo";
-const char* const unknownErrorText = "An unexpected error occurred.";
-} // namespace
 
 SyntavoApplication::SyntavoApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -34,30 +28,10 @@ bool SyntavoApplication::notify(QObject* receiver, QEvent* event)
 
 void SyntavoApplication::showException(std::exception_ptr error)
 {
-    if (!error)
-        return;
-    const QString text = messageOf(error);
-    try {
-        platform::showMessage(nullptr, QString::fromLatin1(errorCaption), text,
-                              platform::MessageIcon::Error);
-    } catch (...) {
-        // Nothing may leave the event loop; the message is not lost without trace.
-        qCritical("%s", qUtf8Printable(text));
-    }
+    platform::showError(error);
 }
 
 QString SyntavoApplication::messageOf(std::exception_ptr error)
 {
-    QString text;
-    if (!error)
-        return QString::fromLatin1(unknownErrorText);
-    try {
-        std::rethrow_exception(error);
-    } catch (const db::EDatabaseError& databaseError) {
-        text = databaseError.message();
-    } catch (const std::exception& standardError) {
-        text = QString::fromUtf8(standardError.what());
-    } catch (...) {
-    }
-    return text.isEmpty() ? QString::fromLatin1(unknownErrorText) : text;
+    return platform::errorMessageOf(error);
 }

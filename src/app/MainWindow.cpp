@@ -10,6 +10,7 @@
 #include "config/ConfigureStandaloneWindow.h"
 #include "config/SettingKeys.h"
 #include "lessons/WorkbookPage.h"
+#include "platform/GuardedConnect.h"
 #include "platform/MessageBox.h"
 #include "platform/Pauses.h"
 #include "users/UserEditorWindow.h"
@@ -68,18 +69,22 @@ TfMain::~TfMain() = default;
 void TfMain::createMenu()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuSound = file->addAction(QStringLiteral("Sound"), this, &TfMain::mnuSoundClick);
+    mnuSound = file->addAction(QStringLiteral("Sound"));
+    platform::guardedConnect(mnuSound, &QAction::triggered, this, &TfMain::mnuSoundClick);
     mnuSound->setObjectName(QStringLiteral("mnuSound"));
     mnuSound->setCheckable(true);
-    mnuConfigure = file->addAction(QStringLiteral("&Configure"), this, &TfMain::mnuConfigureClick);
+    mnuConfigure = file->addAction(QStringLiteral("&Configure"));
+    platform::guardedConnect(mnuConfigure, &QAction::triggered, this, &TfMain::mnuConfigureClick);
     mnuConfigure->setObjectName(QStringLiteral("mnuConfigure"));
-    mnuEditUsers = file->addAction(QStringLiteral("&Edit Users"), this, &TfMain::mnuEditUsersClick);
+    mnuEditUsers = file->addAction(QStringLiteral("&Edit Users"));
+    platform::guardedConnect(mnuEditUsers, &QAction::triggered, this, &TfMain::mnuEditUsersClick);
     mnuEditUsers->setObjectName(QStringLiteral("mnuEditUsers"));
     file->addSeparator();
     mnuExit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuAbout = help->addAction(QStringLiteral("&About"), this, &TfMain::mnuAboutClick);
+    mnuAbout = help->addAction(QStringLiteral("&About"));
+    platform::guardedConnect(mnuAbout, &QAction::triggered, this, &TfMain::mnuAboutClick);
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
 }
 

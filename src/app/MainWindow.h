@@ -115,8 +115,6 @@ private:
     void createPages();
     void createMenu();
     void connectPageHandlers();
-    // A slot that runs the handler with any escaping error sent to the general error display.
-    std::function<void()> guarded(void (TfMain::*handler)());
     QWidget* addPage(const QString& name, QWidget* body, const QList<QPushButton*>& buttons);
     QPushButton* makeButton(const QString& name, const QString& caption);
     void PageControlChange();

@@ -2,7 +2,6 @@
 // buttons in the button bar act on it. The page itself is the diagram subsystem's.
 
 #include "app/MainWindow.h"
-#include "config/HandlerGuard.h"
 #include "diagram/DiagramPage.h"
 #include "lessons/LessonEngine.h"
 
@@ -12,8 +11,7 @@ TDiagramPage* TfMain::diagramPage()
 {
     if (m_diagramPage)
         return m_diagramPage;
-    m_diagramPage = new TDiagramPage(
-        engine(), [](const std::function<void()>& handler) { config::runHandler(handler); });
+    m_diagramPage = new TDiagramPage(engine());
     m_diagramPage->setButtons(btnDiagramHelp, btnDiagramNext);
     installBody(tabDiagram, m_diagramPage);
     return m_diagramPage;

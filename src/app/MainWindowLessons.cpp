@@ -4,10 +4,10 @@
 
 #include "app/DataModule.h"
 #include "app/MainWindow.h"
-#include "config/HandlerGuard.h"
 #include "lessons/LessonEngine.h"
 #include "lessons/LessonPage.h"
 #include "lessons/WorkbookPage.h"
+#include "platform/GuardedConnect.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
 
@@ -24,25 +24,28 @@ void keepPainting()
 }
 } // namespace
 
-std::function<void()> TfMain::guarded(void (TfMain::*handler)())
-{
-    return [this, handler] { config::runHandler([&] { (this->*handler)(); }); };
-}
-
 void TfMain::connectPageHandlers()
 {
-    connect(btnWorkbookOpen, &QPushButton::clicked, this, guarded(&TfMain::btnWorkbookOpenClick));
-    connect(btnLessonCancel, &QPushButton::clicked, this, guarded(&TfMain::btnLessonCancelClick));
-    connect(btnLessonOpen, &QPushButton::clicked, this, guarded(&TfMain::btnLessonOpenClick));
-    connect(btnLessonCertificate, &QPushButton::clicked, this,
-            guarded(&TfMain::btnLessonCertificateClick));
-    connect(btnReviewNext, &QPushButton::clicked, this, guarded(&TfMain::btnReviewNextClick));
-    connect(btnReviewCancel, &QPushButton::clicked, this, guarded(&TfMain::btnReviewCancelClick));
-    connect(btnQANext, &QPushButton::clicked, this, guarded(&TfMain::btnQANextClick));
-    connect(btnQACancel, &QPushButton::clicked, this, guarded(&TfMain::btnQACancelClick));
-    connect(btnDiagramHelp, &QPushButton::clicked, this, guarded(&TfMain::btnDiagramHelpClick));
-    connect(btnDiagramNext, &QPushButton::clicked, this, guarded(&TfMain::btnDiagramNextClick));
-    connect(btnDiagramCancel, &QPushButton::clicked, this, guarded(&TfMain::btnDiagramCancelClick));
+    platform::guardedConnect(btnWorkbookOpen, &QPushButton::clicked, this,
+                             &TfMain::btnWorkbookOpenClick);
+    platform::guardedConnect(btnLessonCancel, &QPushButton::clicked, this,
+                             &TfMain::btnLessonCancelClick);
+    platform::guardedConnect(btnLessonOpen, &QPushButton::clicked, this,
+                             &TfMain::btnLessonOpenClick);
+    platform::guardedConnect(btnLessonCertificate, &QPushButton::clicked, this,
+                             &TfMain::btnLessonCertificateClick);
+    platform::guardedConnect(btnReviewNext, &QPushButton::clicked, this,
+                             &TfMain::btnReviewNextClick);
+    platform::guardedConnect(btnReviewCancel, &QPushButton::clicked, this,
+                             &TfMain::btnReviewCancelClick);
+    platform::guardedConnect(btnQANext, &QPushButton::clicked, this, &TfMain::btnQANextClick);
+    platform::guardedConnect(btnQACancel, &QPushButton::clicked, this, &TfMain::btnQACancelClick);
+    platform::guardedConnect(btnDiagramHelp, &QPushButton::clicked, this,
+                             &TfMain::btnDiagramHelpClick);
+    platform::guardedConnect(btnDiagramNext, &QPushButton::clicked, this,
+                             &TfMain::btnDiagramNextClick);
+    platform::guardedConnect(btnDiagramCancel, &QPushButton::clicked, this,
+                             &TfMain::btnDiagramCancelClick);
 }
 
 db::Database& TfMain::database()

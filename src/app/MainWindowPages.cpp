@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "diagram/DiagramPage.h"
 #include "lessons/LessonPage.h"
+#include "platform/GuardedConnect.h"
 #include "lessons/QuestionPage.h"
 #include "lessons/ReviewPage.h"
 #include "lessons/WorkbookPage.h"
@@ -119,8 +120,8 @@ TWorkbookPage* TfMain::workbookPage()
     if (!m_workbookPage) {
         m_workbookPage = new TWorkbookPage;
         installBody(tabWorkbook, m_workbookPage);
-        connect(m_workbookPage->listWorkbook, &QTreeWidget::itemDoubleClicked, this,
-                guarded(&TfMain::btnWorkbookOpenClick));
+        platform::guardedConnect(m_workbookPage->listWorkbook, &QTreeWidget::itemDoubleClicked,
+                                 this, &TfMain::btnWorkbookOpenClick);
     }
     return m_workbookPage;
 }
@@ -130,10 +131,10 @@ TLessonPage* TfMain::lessonPage()
     if (!m_lessonPage) {
         m_lessonPage = new TLessonPage;
         installBody(tabLesson, m_lessonPage);
-        connect(m_lessonPage->listLesson, &QTreeWidget::itemDoubleClicked, this,
-                guarded(&TfMain::btnLessonOpenClick));
-        connect(m_lessonPage->listLesson, &QTreeWidget::itemSelectionChanged, this,
-                guarded(&TfMain::listLessonChange));
+        platform::guardedConnect(m_lessonPage->listLesson, &QTreeWidget::itemDoubleClicked, this,
+                                 &TfMain::btnLessonOpenClick);
+        platform::guardedConnect(m_lessonPage->listLesson, &QTreeWidget::itemSelectionChanged, this,
+                                 &TfMain::listLessonChange);
     }
     return m_lessonPage;
 }

@@ -1,8 +1,8 @@
 #include "config/ConfigureNetworkWindow.h"
 
 #include "config/DialogLook.h"
-#include "config/HandlerGuard.h"
 #include "config/SettingsStore.h"
+#include "platform/GuardedConnect.h"
 #include "platform/WaitCursor.h"
 #include "platform/WindowTitle.h"
 
@@ -108,12 +108,12 @@ TfConfigureNetwork::TfConfigureNetwork(config::SettingsStore& store, ServerListe
     layout->addStrut(platform::titleBarWidth(windowTitle())); // the title shows in full
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cbProtocol, &QComboBox::activated, this,
-            [this] { config::runHandler([this] { cbProtocolClick(); }); });
-    connect(SpeedButton1, &QToolButton::clicked, this,
-            [this] { config::runHandler([this] { SpeedButton1Click(); }); });
-    connect(buttons, &QDialogButtonBox::accepted, this,
-            [this] { config::runHandler([this] { btnOkClick(); }); });
+    platform::guardedConnect(cbProtocol, &QComboBox::activated, this,
+                             &TfConfigureNetwork::cbProtocolClick);
+    platform::guardedConnect(SpeedButton1, &QToolButton::clicked, this,
+                             &TfConfigureNetwork::SpeedButton1Click);
+    platform::guardedConnect(buttons, &QDialogButtonBox::accepted, this,
+                             &TfConfigureNetwork::btnOkClick);
 
     FormCreate();
 }

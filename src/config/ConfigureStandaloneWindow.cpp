@@ -1,8 +1,8 @@
 #include "config/ConfigureStandaloneWindow.h"
 
 #include "config/DialogLook.h"
-#include "config/HandlerGuard.h"
 #include "config/SettingsStore.h"
+#include "platform/GuardedConnect.h"
 #include "platform/WindowTitle.h"
 
 #include <QCheckBox>
@@ -25,8 +25,8 @@ TfConfigureStandalone::TfConfigureStandalone(config::SettingsStore& store, QWidg
     btnOk = config::makeButton(QStringLiteral("btnOk"), QStringLiteral("OK"), this);
     btnCancel = config::makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
     QDialogButtonBox* buttons = config::makeOkCancelRow(this, btnOk, btnCancel);
-    connect(buttons, &QDialogButtonBox::accepted, this,
-            [this] { config::runHandler([this] { btnOkClick(); }); });
+    platform::guardedConnect(buttons, &QDialogButtonBox::accepted, this,
+                             &TfConfigureStandalone::btnOkClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 14);

@@ -2,9 +2,9 @@
 
 #include "app/DataModule.h"
 #include "config/ConfigureNetworkWindow.h"
-#include "config/HandlerGuard.h"
 #include "config/SettingsStore.h"
 #include "db/DatabaseError.h"
+#include "platform/GuardedConnect.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalLoop.h"
 #include "platform/WaitCursor.h"
@@ -36,10 +36,9 @@ TfConnect::TfConnect(TfDM& dm, config::SettingsStore& store, ServerLister listSe
     layout->addStrut(platform::titleBarWidth(windowTitle())); // the title shows in full
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(btnFirstOk, &QPushButton::clicked, this,
-            [this] { config::runHandler([this] { btnFirstOkClick(); }); });
-    connect(btnErrorConfigure, &QPushButton::clicked, this,
-            [this] { config::runHandler([this] { btnFirstOkClick(); }); });
+    platform::guardedConnect(btnFirstOk, &QPushButton::clicked, this, &TfConnect::btnFirstOkClick);
+    platform::guardedConnect(btnErrorConfigure, &QPushButton::clicked, this,
+                             &TfConnect::btnFirstOkClick);
     connect(btnErrorClose, &QPushButton::clicked, this, [this] { btnErrorCloseClick(); });
 
     showPage(tabWait);

@@ -1,24 +1,13 @@
 #pragma once
-// Runs a window's event handler so that no exception crosses Qt's event loop: one that
-// escapes goes to the general error display, and the program goes on.
+// Kept for the user windows until they connect through platform::guardedConnect.
 
-#include "app/Application.h"
-
-#include <exception>
+#include "platform/GuardedConnect.h"
 
 namespace config {
 
 template <class Handler> void runHandler(Handler&& handler)
 {
-    std::exception_ptr error;
-    try {
-        handler();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    // Shown outside the catch: the message box runs an event loop of its own.
-    if (error)
-        SyntavoApplication::showException(error);
+    platform::runGuarded(std::forward<Handler>(handler));
 }
 
 } // namespace config

@@ -4,6 +4,7 @@
 #include "diagram/SVSentence.h"
 #include "diagram/ToolPanel.h"
 #include "lessons/LessonEngine.h"
+#include "platform/GuardedConnect.h"
 #include "platform/MessageBox.h"
 
 #include <QEvent>
@@ -28,8 +29,8 @@ TButtonItem::~TButtonItem()
     delete Panel;
 }
 
-TDiagramPage::TDiagramPage(lessons::LessonEngine& engine, RunHandler runHandler, QWidget* parent)
-    : QWidget(parent), m_engine(engine), m_runHandler(std::move(runHandler))
+TDiagramPage::TDiagramPage(lessons::LessonEngine& engine, QWidget* parent)
+    : QWidget(parent), m_engine(engine)
 {
     setObjectName(QStringLiteral("diagramPage"));
 
@@ -48,7 +49,7 @@ TDiagramPage::TDiagramPage(lessons::LessonEngine& engine, RunHandler runHandler,
     sentenceFont.setPointSize(16);
     diagramSentence->SetFont(sentenceFont);
     diagramSentence->OnWordClick = [this](TSVSentence& sentence, TSVWord& word) {
-        guarded([&] { WordMarked(sentence, word); });
+        platform::runGuarded([&] { WordMarked(sentence, word); });
     };
     auto* sheetLayout = new QVBoxLayout(sheet);
     sheetLayout->setContentsMargins(sentencePadding, sentencePadding, sentencePadding, 0);
@@ -77,14 +78,6 @@ void TDiagramPage::setButtons(QPushButton* help, QPushButton* next)
 {
     m_help = help;
     m_next = next;
-}
-
-void TDiagramPage::guarded(const std::function<void()>& handler)
-{
-    if (m_runHandler)
-        m_runHandler(handler);
-    else
-        handler();
 }
 
 bool TDiagramPage::eventFilter(QObject* watched, QEvent* event)
@@ -131,8 +124,8 @@ void TDiagramPage::MakeTool(const QString& code)
     if (panel->caption().isEmpty())
         panel->setAccessibleName(code.trimmed().isEmpty() ? QStringLiteral("Blank tool") : code);
     panel->setObjectName(QStringLiteral("tool") + code);
-    connect(panel, &TToolPanel::clicked, this,
-            [this, panel] { guarded([&] { ToolClick(panel); }); });
+    platform::guardedConnect(panel, &TToolPanel::clicked, this,
+                             [this, panel] { ToolClick(panel); });
     toolList.push_back(std::make_unique<TButtonItem>(code, panel));
 }
 

@@ -39,10 +39,7 @@ class TDiagramPage : public QWidget, private diagram::TToolMaker
 {
     Q_OBJECT
 public:
-    // runHandler runs a handler of the page's own controls so that no exception escapes it.
-    using RunHandler = std::function<void(const std::function<void()>&)>;
-    explicit TDiagramPage(lessons::LessonEngine& engine, RunHandler runHandler = {},
-                          QWidget* parent = nullptr);
+    explicit TDiagramPage(lessons::LessonEngine& engine, QWidget* parent = nullptr);
     ~TDiagramPage() override;
 
     // The page's Help and Next buttons, which stand in the main window's button bar.
@@ -73,10 +70,8 @@ protected:
 private:
     QStringList ToolCodes() const override;
     bool mechanics() const { return problemType == diagram::mechanicsProblem; }
-    void guarded(const std::function<void()>& handler);
 
     lessons::LessonEngine& m_engine;
-    RunHandler m_runHandler;
     QPushButton* m_help = nullptr;
     QPushButton* m_next = nullptr;
 };

@@ -3,8 +3,10 @@
 
 #include "app/Application.h"
 #include "db/DatabaseError.h"
+#include "platform/GuardedConnect.h"
 #include "platform/MessageBox.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTest>
@@ -72,6 +74,8 @@ private Q_SLOTS:
     void eventsAfterTheFailureAreDelivered();
     void eventLoopGoesOn();
     void handledEventKeepsItsResult();
+    void guardedHandlerErrorsAreShown_data() { escapedExceptionIsShown_data(); }
+    void guardedHandlerErrorsAreShown();
 
 private:
     std::unique_ptr<platform::MessageRecorder> m_recorder;
@@ -115,6 +119,25 @@ void TestApplicationErrors::escapedExceptionIsShown()
     QCOMPARE(shown.caption, QStringLiteral("The Syntavo"));
     QCOMPARE(shown.text, text);
     QCOMPARE(shown.icon, platform::MessageIcon::Error);
+}
+
+// A guarded handler's error stops at its connection, however the signal was sent: the
+// handlers connected after it still run, and the sender goes on.
+void TestApplicationErrors::guardedHandlerErrorsAreShown()
+{
+    QFETCH(Thrower, thrower);
+    QFETCH(QString, text);
+    QAction action;
+    Receiver receiver;
+    int laterHandlers = 0;
+    platform::guardedConnect(&action, &QAction::triggered, &receiver, thrower);
+    QObject::connect(&action, &QAction::triggered, &receiver, [&] { ++laterHandlers; });
+
+    action.trigger(); // a direct call: nothing but the guard stands between the throw and here
+    QCOMPARE(laterHandlers, 1);
+    QCOMPARE(m_recorder->requests().size(), 1);
+    QCOMPARE(m_recorder->requests().first().text, text);
+    QCOMPARE(m_recorder->requests().first().icon, platform::MessageIcon::Error);
 }
 
 void TestApplicationErrors::eventsAfterTheFailureAreDelivered()
