@@ -12,6 +12,7 @@
 #include "users/NewUserWindow.h"
 #include "users/UserDeletion.h"
 #include "users/UserEditorWindow.h"
+#include "users/UserStore.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -47,6 +48,7 @@ public:
 
 private:
     EngineFixture m_fixture;
+    std::unique_ptr<users::UserStore> m_users;
 
     Database& database() { return m_fixture.database(); }
 
@@ -179,17 +181,19 @@ private:
 private Q_SLOTS:
     void init()
     {
+        m_users.reset(); // it holds the database that start() replaces
         if (!m_fixture.start("syntavo_usereditor")) {
             if (testsupport::runningOnCi())
                 QFAIL(qPrintable(testsupport::postgresUnavailableReason()));
             QSKIP(qPrintable(testsupport::postgresUnavailableReason()));
         }
+        m_users = std::make_unique<users::UserStore>(database());
         addClassroom();
     }
 
     void listsUsersInKeyOrder()
     {
-        TfUserEditor editor(database());
+        TfUserEditor editor(*m_users);
         QCOMPARE(editor.windowTitle(), QString("The Syntavo - User Editor"));
         QTableWidget* table = grid(editor);
         QCOMPARE(table->horizontalHeaderItem(0)->text(), QString("User ID"));
@@ -211,7 +215,7 @@ private Q_SLOTS:
     void administratorIsNotDeleted()
     {
         const QMap<QString, int> before = census();
-        TfUserEditor editor(database());
+        TfUserEditor editor(*m_users);
         selectUser(editor, "ADMIN");
         platform::MessageRecorder recorder;
         click(&editor, "btnDelete");
@@ -251,7 +255,7 @@ private Q_SLOTS:
             for (const QString& table : userTables)
                 expected[victim + "/" + table] = 0;
 
-        TfUserEditor editor(database());
+        TfUserEditor editor(*m_users);
         selectUser(editor, victim);
         platform::MessageRecorder recorder;
         recorder.setAnswer([answer](const platform::MessageRequest&) { return answer; });
@@ -300,7 +304,7 @@ private Q_SLOTS:
     {
         const QStringList intact{"UserHistory", "UserScores", "Users"};
         const QMap<QString, int> before = census(intact);
-        TfUserEditor editor(database());
+        TfUserEditor editor(*m_users);
         selectUser(editor, "ADA");
         database().execute("DROP TABLE LessonScores");
 
@@ -332,7 +336,7 @@ private Q_SLOTS:
 
     void addShowsNewUser()
     {
-        TfUserEditor editor(database());
+        TfUserEditor editor(*m_users);
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         selectUser(editor, "BOB");
@@ -347,7 +351,7 @@ private Q_SLOTS:
 
     void cancelledAddChangesNothing()
     {
-        TfUserEditor editor(database());
+        TfUserEditor editor(*m_users);
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         selectUser(editor, "ADAM");
@@ -371,7 +375,7 @@ private Q_SLOTS:
     void editShowsChanges()
     {
         QFETCH(bool, doubleClick);
-        TfUserEditor editor(database());
+        TfUserEditor editor(*m_users);
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         selectUser(editor, "ADAM");
@@ -409,7 +413,7 @@ private Q_SLOTS:
     // The editor hides itself while the new-user window is up; that must not end its own wait.
     void staysOpenAroundNewUser()
     {
-        TfUserEditor editor(database());
+        TfUserEditor editor(*m_users);
         bool reopened = false;
         whenModal<TfUserEditor>([&](TfUserEditor* window) {
             fillNewUserWhenOpen("dora", "Dora", "Diaz");
