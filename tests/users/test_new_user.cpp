@@ -597,6 +597,10 @@ private Q_SLOTS:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The windows are tested here, not the hash's strength (test_password_hash pins the
+    // program's cost): at that cost each of the many hashes takes most of a second on a busy
+    // machine.
+    const users::ScopedHashCost cheap(users::ScopedHashCost::cheapest());
     int status = 0;
     {
         UserEntryChecksTest checks;
