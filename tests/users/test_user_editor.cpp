@@ -2,12 +2,11 @@
 // for the administrator, the question, exactly that user's rows, all or nothing), and adding
 // and editing through the new-user window.
 
+#include "UserRows.h"
 #include "config/LookChecks.h"
 #include "config/ModalDriver.h"
 #include "db/DatabaseError.h"
 #include "db/EngineFixture.h"
-#include "db/Query.h"
-#include "db/Table.h"
 #include "platform/MessageBox.h"
 #include "users/NewUserWindow.h"
 #include "users/UserDeletion.h"
@@ -22,6 +21,7 @@
 #include <QtTest>
 
 using namespace db;
+using userrows::userTables;
 
 namespace {
 
@@ -31,8 +31,6 @@ const QString deleteQuestion = QStringLiteral(
 const QString deleteFailure = QStringLiteral(
     "An error occurred while deleting user information.\n\nThe information for this user is "
     "possibly incorrect.  Please delete the user as soon as possible.");
-
-const QStringList userTables{"UserHistory", "LessonScores", "UserScores", "Users"};
 
 // Neighbours in key order share their beginnings, so a deletion by prefix or by "the next
 // rows" would take too much.
@@ -52,49 +50,14 @@ private:
 
     Database& database() { return m_fixture.database(); }
 
-    void addRow(const QString& table, const QVariantMap& fields)
-    {
-        Table rows(database());
-        rows.setTableName(table);
-        rows.open();
-        rows.append();
-        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-            rows.setField(it.key(), it.value());
-        rows.post();
-        rows.close();
-    }
-
     void addUser(const QString& id, const QString& first, const QString& last, bool admin = false)
     {
-        addRow("Users", {{"user_id", id},
-                         {"first_name", first},
-                         {"last_name", last},
-                         {"password", "SECRET"},
-                         {"is_admin", admin}});
-    }
-
-    // `lessons` lessons of history and lesson scores, each with two task scores.
-    void addProgress(const QString& id, int lessons)
-    {
-        for (int lesson = 1; lesson <= lessons; ++lesson) {
-            addRow("UserHistory", {{"user_id", id},
-                                   {"workbook_id", "SV"},
-                                   {"lesson_id", lesson},
-                                   {"current_task_id", 1},
-                                   {"date_started", QDateTime::currentDateTime()}});
-            addRow("LessonScores",
-                   {{"user_id", id}, {"workbook_id", "SV"}, {"lesson_id", lesson}, {"score", 0.5}});
-            for (int task = 1; task <= 2; ++task)
-                addRow("UserScores", {{"user_id", id},
-                                      {"workbook_id", "SV"},
-                                      {"lesson_id", lesson},
-                                      {"task_id", task},
-                                      {"problem_id", 0},
-                                      {"pts_possible", 4},
-                                      {"pts_running", 3},
-                                      {"error_count", 0},
-                                      {"score", 0.75}});
-        }
+        userrows::addRow(database(), "Users",
+                         {{"user_id", id},
+                          {"first_name", first},
+                          {"last_name", last},
+                          {"password", "SECRET"},
+                          {"is_admin", admin}});
     }
 
     // The users of keyOrder, added out of order; every one but BOB with progress.
@@ -105,30 +68,20 @@ private:
         addUser("ADMIN", "Ada", "Admin", true);
         addUser("AD", "Ad", "Short");
         addUser("ADA", "Ada", "Lovelace");
-        addProgress("ADAM", 2);
-        addProgress("ADMIN", 1);
-        addProgress("AD", 1);
-        addProgress("ADA", 2);
+        userrows::addProgress(database(), "ADAM", 2);
+        userrows::addProgress(database(), "ADMIN", 1);
+        userrows::addProgress(database(), "AD", 1);
+        userrows::addProgress(database(), "ADA", 2);
     }
 
     int rowsOf(const QString& table, const QString& id)
     {
-        Query query(database());
-        query.setSql(
-            QStringLiteral("SELECT count(*) myCount FROM %1 WHERE user_id = :uid").arg(table));
-        query.setParam("uid", id);
-        query.open();
-        return query.fieldAsInteger("myCount");
+        return userrows::rowsOf(database(), table, id);
     }
 
-    // Rows per user and table, to show what a deletion touched.
     QMap<QString, int> census(const QStringList& tables = userTables)
     {
-        QMap<QString, int> counts;
-        for (const QString& id : keyOrder)
-            for (const QString& table : tables)
-                counts[id + "/" + table] = rowsOf(table, id);
-        return counts;
+        return userrows::census(database(), keyOrder, tables);
     }
 
     static QTableWidget* grid(TfUserEditor& editor)
