@@ -47,6 +47,9 @@ class TestSignIn : public QObject
 {
     Q_OBJECT
 
+    // The window is tested here, not the hash's strength (test_password_hash pins the program's
+    // cost), and at that cost each hash and check takes most of a second on a busy machine.
+    const users::ScopedHashCost m_cheapHashes{users::ScopedHashCost::cheapest()};
     std::unique_ptr<EngineFixture> m_engine;
     std::unique_ptr<users::UserStore> m_users;
     std::unique_ptr<SettingsFile> m_settings;
