@@ -4,6 +4,7 @@
 #include "lessons/LessonList.h"
 #include "lessons/Progress.h"
 #include "lessons/TaskList.h"
+#include "users/UserStore.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -87,16 +88,9 @@ void StudentSession::perform(Action action)
 // takes the same time on every engine and link).
 void StudentSession::signIn()
 {
-    db::Query sql(m_database);
-    sql.setSql(QStringList{QStringLiteral("SELECT user_id, password, is_admin"),
-                           QStringLiteral("FROM Users"), QStringLiteral("WHERE user_id = :uid")});
-    sql.setParam(QStringLiteral("uid"), benchStudent);
-    sql.open();
-    const bool found = !sql.eof();
-    const QString stored = found ? sql.fieldAsString(QStringLiteral("password")) : QString();
-    const bool admin = found && sql.fieldAsBoolean(QStringLiteral("is_admin"));
-    sql.close();
-    require(found && !stored.isEmpty() && !admin, "sign-in did not find the student");
+    const auto found = users::UserStore(m_database).findForSignIn(benchStudent);
+    require(found && !found->password.isEmpty() && !found->isAdmin,
+            "sign-in did not find the student");
 }
 
 void StudentSession::openWorkbook()

@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Pauses.h"
 #include "users/UserEditorWindow.h"
+#include "users/UserStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -241,7 +242,8 @@ void TfMain::mnuConfigureClick()
 void TfMain::mnuEditUsersClick()
 {
     m_sound.StopAudio();
-    TfUserEditor editor(*m_dm.database(), this);
+    users::UserStore userStore(*m_dm.database());
+    TfUserEditor editor(userStore, this);
     editor.showModal(); // it hides itself while a user is edited, which would end exec()
 }
 

@@ -4,16 +4,19 @@
 #include "platform/ServerDiscovery.h"
 #include "users/AdminWindow.h"
 #include "users/SignInWindow.h"
+#include "users/UserStore.h"
 
 TfMain::StartupWindows programStartupWindows()
 {
     TfMain::StartupWindows windows;
     windows.administratorSetUp = [](TfMain& main) {
-        TfAdmin window(*main.dataModule().database(), &main);
+        users::UserStore userStore(*main.dataModule().database());
+        TfAdmin window(userStore, &main);
         return window.exec() == QDialog::Accepted;
     };
     windows.signIn = [](TfMain& main) {
-        TfSignIn window(*main.dataModule().database(), main.regStore(), main.isStandalone, &main);
+        users::UserStore userStore(*main.dataModule().database());
+        TfSignIn window(userStore, main.regStore(), main.isStandalone, &main);
         TSignInResult result;
         result.ok = window.exec() == QDialog::Accepted;
         result.userID = window.userID();

@@ -1,10 +1,11 @@
 #include "users/AdminWindow.h"
 
 #include "users/EntryField.h"
+#include "users/UserStore.h"
 
 #include <QLabel>
 
-TfAdmin::TfAdmin(db::Database& database, QWidget* parent) : TUserEntryDialog(database, parent)
+TfAdmin::TfAdmin(users::UserStore& userStore, QWidget* parent) : TUserEntryDialog(userStore, parent)
 {
     setObjectName(QStringLiteral("fAdmin"));
     memNotice = new QLabel(this);
@@ -22,6 +23,6 @@ TfAdmin::TfAdmin(db::Database& database, QWidget* parent) : TUserEntryDialog(dat
 
 QString TfAdmin::saveUser(const users::UserEntry& entry)
 {
-    tblUsers.addUser(entry, true);
+    m_users.addUser(entry, true);
     return entry.userID;
 }

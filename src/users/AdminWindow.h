@@ -12,7 +12,7 @@ class TfAdmin : public TUserEntryDialog
 
 public:
     // Throws EffDatabaseError when the Users table cannot be opened.
-    TfAdmin(db::Database& database, QWidget* parent = nullptr);
+    TfAdmin(users::UserStore& userStore, QWidget* parent = nullptr);
 
 protected:
     bool checksUserIdInUse() const override { return true; }

@@ -1,6 +1,7 @@
 #include "users/NewUserWindow.h"
 
 #include "users/EntryField.h"
+#include "users/UserStore.h"
 
 #include <QLabel>
 
@@ -20,8 +21,8 @@ const char* const newUserMark = "0";
 
 } // namespace
 
-TfNewUser::TfNewUser(db::Database& database, Form form, QWidget* parent, const QString& userID)
-    : TUserEntryDialog(database, parent), m_form(form)
+TfNewUser::TfNewUser(users::UserStore& userStore, Form form, QWidget* parent, const QString& userID)
+    : TUserEntryDialog(userStore, parent), m_form(form)
 {
     setObjectName(QStringLiteral("fNewUser"));
     lblInstruct = new QLabel(this);
@@ -35,9 +36,9 @@ TfNewUser::TfNewUser(db::Database& database, Form form, QWidget* parent, const Q
 
 void TfNewUser::FormCreate(const QString& userID)
 {
-    std::optional<users::UserNames> row;
+    std::optional<users::UserRecord> row;
     if (m_form == Form::EditUser && userID != QLatin1String(newUserMark))
-        row = tblUsers.find(userID);
+        row = m_users.find(userID);
     if (!row) {
         m_form = Form::NewUser;
         lblInstruct->setText(QString::fromLatin1(newUserInstruction));
@@ -58,12 +59,12 @@ void TfNewUser::FormCreate(const QString& userID)
 QString TfNewUser::saveUser(const users::UserEntry& entry)
 {
     if (m_form == Form::NewUser) {
-        tblUsers.addUser(entry, false);
+        m_users.addUser(entry, false);
         return entry.userID;
     }
     // The row is found by its ID as stored, which an older row may hold in lower case.
     users::UserEntry changed = entry;
     changed.userID = m_editedID;
-    tblUsers.changeUser(changed);
+    m_users.changeUser(changed);
     return m_editedID;
 }

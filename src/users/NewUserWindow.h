@@ -21,7 +21,7 @@ public:
 
     // EditUser shows the row of userID for changing it. The ID "0", or one without a row,
     // gives the new-user form. Throws EffDatabaseError when the Users table cannot be opened.
-    TfNewUser(db::Database& database, Form form, QWidget* parent = nullptr,
+    TfNewUser(users::UserStore& userStore, Form form, QWidget* parent = nullptr,
               const QString& userID = QString());
 
     // The form actually shown.

@@ -16,7 +16,34 @@ bool sodiumReady()
 // The prefix every Argon2id string starts with.
 constexpr char hashPrefix[] = "$argon2id$";
 
+// The header spells the limits out so that its users need no sodium.h.
+static_assert(HashCost{}.opsLimit == crypto_pwhash_OPSLIMIT_INTERACTIVE &&
+              HashCost{}.memLimit == crypto_pwhash_MEMLIMIT_INTERACTIVE);
+static_assert(ScopedHashCost::cheapest().opsLimit == crypto_pwhash_OPSLIMIT_MIN &&
+              ScopedHashCost::cheapest().memLimit == crypto_pwhash_MEMLIMIT_MIN);
+
+HashCost& currentCost()
+{
+    static HashCost inForce;
+    return inForce;
+}
+
 } // namespace
+
+const HashCost& hashCost()
+{
+    return currentCost();
+}
+
+ScopedHashCost::ScopedHashCost(const HashCost& cost) : m_previous(currentCost())
+{
+    currentCost() = cost;
+}
+
+ScopedHashCost::~ScopedHashCost()
+{
+    currentCost() = m_previous;
+}
 
 bool isHashed(const QString& stored)
 {
@@ -31,7 +58,7 @@ QString hashPassword(const QString& password)
     char hashed[crypto_pwhash_STRBYTES];
     const int failed =
         crypto_pwhash_str(hashed, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
+                          hashCost().opsLimit, hashCost().memLimit);
     sodium_memzero(utf8.data(), static_cast<size_t>(utf8.size()));
     if (failed != 0)
         throw std::runtime_error("There is not enough memory to protect the password.");
@@ -53,9 +80,8 @@ PasswordMatch checkPassword(const QString& stored, const QString& password)
     sodium_memzero(utf8.data(), static_cast<size_t>(utf8.size()));
     if (!right)
         return PasswordMatch::Wrong;
-    const bool outdated =
-        crypto_pwhash_str_needs_rehash(hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                       crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
+    const bool outdated = crypto_pwhash_str_needs_rehash(hash.constData(), hashCost().opsLimit,
+                                                         hashCost().memLimit) != 0;
     return outdated ? PasswordMatch::RightButStoreAgain : PasswordMatch::Right;
 }
 

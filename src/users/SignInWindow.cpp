@@ -3,13 +3,11 @@
 #include "config/PasswordProtector.h"
 #include "config/Scramble.h"
 #include "config/SettingsStore.h"
-#include "db/DatabaseError.h"
-#include "db/Query.h"
-#include "db/Table.h"
 #include "platform/MessageBox.h"
 #include "users/EntryField.h"
 #include "users/NewUserWindow.h"
 #include "users/PasswordHash.h"
+#include "users/UserStore.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -46,9 +44,9 @@ QPushButton* makeButton(const QString& objectName, const QString& caption, QWidg
 
 } // namespace
 
-TfSignIn::TfSignIn(db::Database& database, config::SettingsStore& store, bool isStandalone,
+TfSignIn::TfSignIn(users::UserStore& userStore, config::SettingsStore& store, bool isStandalone,
                    QWidget* parent)
-    : QDialog(parent), m_database(database), m_store(store), m_isStandalone(isStandalone)
+    : QDialog(parent), m_users(userStore), m_store(store), m_isStandalone(isStandalone)
 {
     setObjectName(QStringLiteral("fSignIn"));
     setWindowTitle(QStringLiteral("The Syntavo - Sign In"));
@@ -196,18 +194,9 @@ void TfSignIn::btnOkClick()
     const QString userID = edtUserID->value().toUpper();
     const QString password = edtPassword->value().toUpper();
 
-    db::Query sql(m_database);
-    sql.setSql(QStringList{QStringLiteral("SELECT user_id, password, is_admin"),
-                           QStringLiteral("FROM Users"), QStringLiteral("WHERE user_id = :uid")});
-    sql.setParam(QStringLiteral("uid"), userID);
-    sql.open();
-    const bool found = !sql.eof();
-    const QString stored = found ? sql.fieldAsString(QStringLiteral("password")) : QString();
-    const bool admin = found && sql.fieldAsBoolean(QStringLiteral("is_admin"));
-    sql.close();
-
+    const std::optional<users::SignInRecord> found = m_users.findForSignIn(userID);
     const users::PasswordMatch match =
-        found ? users::checkPassword(stored, password) : users::PasswordMatch::Wrong;
+        found ? users::checkPassword(found->password, password) : users::PasswordMatch::Wrong;
     if (match == users::PasswordMatch::Wrong) {
         edtUserID->clear();
         edtPassword->clear();
@@ -221,7 +210,7 @@ void TfSignIn::btnOkClick()
 
     writeSignInSettings(userID, password);
     m_userID = userID;
-    m_isAdmin = admin;
+    m_isAdmin = found->isAdmin;
     accept();
 }
 
@@ -229,25 +218,10 @@ void TfSignIn::storePasswordAgain(const QString& userID, const QString& password
 {
     // The user typed the right password: a row that cannot be rewritten now is rewritten at
     // a later sign-in, and does not keep this one from going on.
-    db::Table tblUsers(m_database);
     try {
-        const QString hashed = users::hashPassword(password);
-        tblUsers.setTableName(QStringLiteral("Users"));
-        tblUsers.setIndexName(QStringLiteral("PrimaryKey"));
-        tblUsers.open();
-        if (!tblUsers.locate(QStringLiteral("user_id"), {userID}))
-            return;
-        tblUsers.edit();
-        tblUsers.setField(QStringLiteral("password"), hashed);
-        tblUsers.post();
+        m_users.storePasswordAgain(userID, password);
     } catch (const std::exception&) {
-        if (tblUsers.state() == db::Table::State::Edit) {
-            try {
-                tblUsers.cancel();
-            } catch (const std::exception&) {
-                // The stored row stays as it was either way.
-            }
-        }
+        // The stored row stays as it was.
     }
 }
 
@@ -270,7 +244,7 @@ void TfSignIn::btnNewClick()
     } showAgain{this};
     QWidget::setVisible(false);
 
-    TfNewUser newUser(m_database, TfNewUser::Form::NewUser, this);
+    TfNewUser newUser(m_users, TfNewUser::Form::NewUser, this);
     if (newUser.exec() != QDialog::Accepted)
         return;
     edtUserID->setText(newUser.userID());

@@ -12,19 +12,17 @@ class QPushButton;
 namespace config {
 class SettingsStore;
 }
-namespace db {
-class Database;
-}
 namespace users {
 class EntryField;
-}
+class UserStore;
+} // namespace users
 
 class TfSignIn : public QDialog
 {
     Q_OBJECT
 
 public:
-    TfSignIn(db::Database& database, config::SettingsStore& store, bool isStandalone,
+    TfSignIn(users::UserStore& userStore, config::SettingsStore& store, bool isStandalone,
              QWidget* parent = nullptr);
 
     // The signed-in user; empty until a sign-in succeeds.
@@ -46,7 +44,7 @@ private:
     void storePasswordAgain(const QString& userID, const QString& password);
     void writeSignInSettings(const QString& userID, const QString& password);
 
-    db::Database& m_database;
+    users::UserStore& m_users;
     config::SettingsStore& m_store;
     const bool m_isStandalone;
     bool m_autoSignIn = false; // sign in on our own once the window is up

@@ -7,7 +7,7 @@
 #include "platform/ModalLoop.h"
 #include "platform/WaitCursor.h"
 #include "users/NewUserWindow.h"
-#include "users/UserDeletion.h"
+#include "users/UserStore.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,8 +32,8 @@ constexpr int visibleRows = 14;
 
 } // namespace
 
-TfUserEditor::TfUserEditor(db::Database& database, QWidget* parent)
-    : QDialog(parent), m_database(database), tblUsers(database)
+TfUserEditor::TfUserEditor(users::UserStore& userStore, QWidget* parent)
+    : QDialog(parent), m_users(userStore)
 {
     setObjectName(QStringLiteral("fUserEditor"));
     setWindowTitle(QStringLiteral("The Syntavo - User Editor"));
@@ -116,12 +116,6 @@ QString TfUserEditor::selectedUserID() const
     return DBGrid1->item(row, colUserID)->text();
 }
 
-void TfUserEditor::done(int result)
-{
-    FormClose();
-    QDialog::done(result);
-}
-
 void TfUserEditor::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -133,16 +127,9 @@ void TfUserEditor::showEvent(QShowEvent* event)
 
 void TfUserEditor::FormCreate()
 {
-    tblUsers.setTableName(QStringLiteral("Users"));
-    tblUsers.setIndexName(QStringLiteral("PrimaryKey"));
-    tblUsers.open();
+    m_users.open();
     rereadUsers(QString());
     DBGrid1->setFocus();
-}
-
-void TfUserEditor::FormClose()
-{
-    tblUsers.close();
 }
 
 void TfUserEditor::btnAddClick()
@@ -162,8 +149,7 @@ void TfUserEditor::btnDeleteClick()
     const QString userID = selectedUserID();
     if (userID.isEmpty())
         return;
-    if (tblUsers.locate(QStringLiteral("user_id"), {userID}) &&
-        tblUsers.fieldAsBoolean(QStringLiteral("is_admin"))) {
+    if (const auto user = m_users.find(userID); user && user->isAdmin) {
         platform::showMessage(this, caption, QStringLiteral("The administrator cannot be deleted."),
                               platform::MessageIcon::Warning);
         return;
@@ -180,7 +166,7 @@ void TfUserEditor::btnDeleteClick()
     {
         platform::WaitCursor hourglass;
         try {
-            users::deleteUser(m_database, userID);
+            m_users.deleteUserWithHistory(userID);
         } catch (const db::EffDatabaseError&) {
             failed = true;
         }
@@ -213,9 +199,8 @@ void TfUserEditor::runNewUser(bool editing, const QString& userID)
             }
         } showAgain{this, isVisible()};
         hide();
-        TfNewUser newUser(m_database,
-                          editing ? TfNewUser::Form::EditUser : TfNewUser::Form::NewUser, this,
-                          userID);
+        TfNewUser newUser(m_users, editing ? TfNewUser::Form::EditUser : TfNewUser::Form::NewUser,
+                          this, userID);
         if (newUser.exec() == QDialog::Accepted && !newUser.userID().isEmpty())
             keepOn = newUser.userID();
     }
@@ -227,15 +212,13 @@ void TfUserEditor::rereadUsers(const QString& keepOn)
     const int oldRow = DBGrid1->currentRow();
     DBGrid1->setRowCount(0);
     int keepRow = -1;
-    for (tblUsers.first(); !tblUsers.eof(); tblUsers.next()) {
+    for (const users::UserRecord& user : m_users.users()) {
         const int row = DBGrid1->rowCount();
         DBGrid1->insertRow(row);
-        const QString userID = tblUsers.fieldAsString(QStringLiteral("user_id"));
-        const QStringList texts{userID, tblUsers.fieldAsString(QStringLiteral("first_name")),
-                                tblUsers.fieldAsString(QStringLiteral("last_name"))};
+        const QStringList texts{user.userID, user.firstName, user.lastName};
         for (int column = 0; column < texts.size(); ++column)
             DBGrid1->setItem(row, column, new QTableWidgetItem(texts[column]));
-        if (userID == keepOn)
+        if (user.userID == keepOn)
             keepRow = row;
     }
     if (keepRow < 0 && DBGrid1->rowCount() > 0)

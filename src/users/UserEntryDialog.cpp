@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/WindowTitle.h"
 #include "users/EntryField.h"
+#include "users/UserStore.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -36,8 +37,8 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
 
 } // namespace
 
-TUserEntryDialog::TUserEntryDialog(db::Database& database, QWidget* parent)
-    : QDialog(parent), tblUsers(database)
+TUserEntryDialog::TUserEntryDialog(users::UserStore& userStore, QWidget* parent)
+    : QDialog(parent), m_users(userStore)
 {
     lblHeading = new QLabel(this);
     lblHeading->setObjectName(QStringLiteral("lblHeading"));
@@ -55,7 +56,7 @@ TUserEntryDialog::TUserEntryDialog(db::Database& database, QWidget* parent)
     btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
 
     // FormCreate
-    tblUsers.open();
+    m_users.open();
 }
 
 void TUserEntryDialog::buildLayout(const QString& caption, const QString& heading, QWidget* intro)
@@ -123,12 +124,6 @@ void TUserEntryDialog::showEvent(QShowEvent* event)
     }
 }
 
-void TUserEntryDialog::done(int result)
-{
-    tblUsers.close();
-    QDialog::done(result);
-}
-
 users::UserEntry TUserEntryDialog::entry() const
 {
     // The fields upper-case what is typed; text put there otherwise is upper-cased here.
@@ -172,7 +167,7 @@ void TUserEntryDialog::btnOkClick()
         const users::UserEntry typed = entry();
         users::UserIdInUse idInUse;
         if (checksUserIdInUse())
-            idInUse = [this](const QString& id) { return tblUsers.exists(id); };
+            idInUse = [this](const QString& id) { return m_users.exists(id); };
         if (const auto problem = users::checkUserEntry(typed, idInUse)) {
             refuse(*problem);
             return;

@@ -4,7 +4,6 @@
 // saves them, and a save that the database refuses keeps the window open for another try.
 
 #include "users/UserEntryChecks.h"
-#include "users/UserTable.h"
 
 #include <QDialog>
 #include <QString>
@@ -12,12 +11,10 @@
 class QLabel;
 class QPushButton;
 
-namespace db {
-class Database;
-}
 namespace users {
 class EntryField;
-}
+class UserStore;
+} // namespace users
 
 class TUserEntryDialog : public QDialog
 {
@@ -29,7 +26,7 @@ public:
 
 protected:
     // Opens the Users table; throws EffDatabaseError when it cannot.
-    TUserEntryDialog(db::Database& database, QWidget* parent);
+    TUserEntryDialog(users::UserStore& userStore, QWidget* parent);
 
     // Lays the window out around `intro`, the text under the heading.
     void buildLayout(const QString& caption, const QString& heading, QWidget* intro);
@@ -41,9 +38,8 @@ protected:
     virtual QString saveUser(const users::UserEntry& entry) = 0;
 
     void showEvent(QShowEvent* event) override;
-    void done(int result) override; // FormClose
 
-    users::UserTable tblUsers;
+    users::UserStore& m_users;
     QLabel* lblHeading;
     users::EntryField* edtUserID;
     users::EntryField* edtFirstName;

@@ -4,10 +4,10 @@
 // task runner does, each entry finished with an outcome that depends on the student's number.
 
 #include "db/Database.h"
-#include "db/Query.h"
 #include "lessons/Progress.h"
 #include "lessons/TaskList.h"
 #include "users/PasswordHash.h"
+#include "users/UserStore.h"
 
 #include <QMap>
 #include <QStringList>
@@ -64,16 +64,9 @@ inline QMap<int, float> expectedTaskScores(int number, int lessonID,
 // password against the upper-cased typed one.
 inline bool signIn(db::Database& database, const QString& typedID, const QString& typedPassword)
 {
-    db::Query sql(database);
-    sql.setSql(
-        QStringList{"SELECT user_id, password, is_admin", "FROM Users", "WHERE user_id = :uid"});
-    sql.setParam("uid", typedID.toUpper());
-    sql.open();
-    if (sql.eof())
-        return false;
-    const QString stored = sql.fieldAsString("password");
-    sql.close();
-    return users::checkPassword(stored, typedPassword.toUpper()) != users::PasswordMatch::Wrong;
+    const auto found = users::UserStore(database).findForSignIn(typedID.toUpper());
+    return found && users::checkPassword(found->password, typedPassword.toUpper()) !=
+                        users::PasswordMatch::Wrong;
 }
 
 struct StudentPlan

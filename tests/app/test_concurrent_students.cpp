@@ -5,6 +5,7 @@
 #include "StudentClient.h"
 
 #include "config/IsolatedConfig.h"
+#include "db/Query.h"
 #include "db/Schema.h"
 #include "support/TestDatabases.h"
 

@@ -16,6 +16,7 @@
 #include "users/NewUserWindow.h"
 #include "users/SignInWindow.h"
 #include "users/UserEditorWindow.h"
+#include "users/UserStore.h"
 
 #include <QFontMetrics>
 #include <functional>
@@ -27,6 +28,7 @@ class WindowTitlesTest : public QObject
 
     StartupFixture installation;
     std::unique_ptr<TfDM> dm;
+    std::unique_ptr<users::UserStore> userStore;
     config::SettingsStore store;
     std::map<QString, std::function<std::unique_ptr<QWidget>()>> windows;
 
@@ -44,7 +46,7 @@ private Q_SLOTS:
         installation.createStandaloneDatabase();
         dm = std::make_unique<TfDM>(installation.programFolder.path());
         dm->database()->open();
-        db::Database& database = *dm->database();
+        userStore = std::make_unique<users::UserStore>(*dm->database());
         const auto noServers = [](int) { return QStringList(); };
         windows["configure standalone"] = [this] {
             return std::make_unique<TfConfigureStandalone>(store);
@@ -55,14 +57,12 @@ private Q_SLOTS:
         windows["connect"] = [this, noServers] {
             return std::make_unique<TfConnect>(*dm, store, noServers, nullptr);
         };
-        windows["sign in"] = [this, &database] {
-            return std::make_unique<TfSignIn>(database, store, true);
+        windows["sign in"] = [this] { return std::make_unique<TfSignIn>(*userStore, store, true); };
+        windows["new user"] = [this] {
+            return std::make_unique<TfNewUser>(*userStore, TfNewUser::Form::NewUser);
         };
-        windows["new user"] = [&database] {
-            return std::make_unique<TfNewUser>(database, TfNewUser::Form::NewUser);
-        };
-        windows["administrator"] = [&database] { return std::make_unique<TfAdmin>(database); };
-        windows["user editor"] = [&database] { return std::make_unique<TfUserEditor>(database); };
+        windows["administrator"] = [this] { return std::make_unique<TfAdmin>(*userStore); };
+        windows["user editor"] = [this] { return std::make_unique<TfUserEditor>(*userStore); };
         windows["about"] = [] { return std::make_unique<TfAbout>(); };
         for (const memory::KeyMember& key : memory::keyMembers())
             windows[key.windowName] = [&key] { return std::make_unique<memory::TfKey>(key); };

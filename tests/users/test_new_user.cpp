@@ -15,6 +15,7 @@
 #include "users/NewUserWindow.h"
 #include "users/PasswordHash.h"
 #include "users/UserEntryChecks.h"
+#include "users/UserStore.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -114,6 +115,7 @@ public:
 
 private:
     EngineFixture m_fixture;
+    std::unique_ptr<users::UserStore> m_users;
     std::unique_ptr<platform::MessageRecorder> m_boxes;
 
     db::Database& database() { return m_fixture.database(); }
@@ -168,10 +170,10 @@ private:
     {
         std::unique_ptr<TUserEntryDialog> window;
         if (kind == "admin")
-            window = std::make_unique<TfAdmin>(database());
+            window = std::make_unique<TfAdmin>(*m_users);
         else
             window = std::make_unique<TfNewUser>(
-                database(), kind == "edit" ? TfNewUser::Form::EditUser : TfNewUser::Form::NewUser,
+                *m_users, kind == "edit" ? TfNewUser::Form::EditUser : TfNewUser::Form::NewUser,
                 nullptr, userID);
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -193,10 +195,15 @@ private Q_SLOTS:
                 QFAIL(qPrintable(testsupport::postgresUnavailableReason()));
             QSKIP(qPrintable(testsupport::postgresUnavailableReason()));
         }
+        m_users = std::make_unique<users::UserStore>(database());
         m_boxes = std::make_unique<platform::MessageRecorder>();
     }
 
-    void cleanup() { m_boxes.reset(); }
+    void cleanup()
+    {
+        m_boxes.reset();
+        m_users.reset();
+    }
 
     void checksOnOk_data()
     {
@@ -305,7 +312,7 @@ private Q_SLOTS:
     // Through the modal loop, as the sign-in window and the user editor show it.
     void saveNewUser()
     {
-        TfNewUser window(database(), TfNewUser::Form::NewUser);
+        TfNewUser window(*m_users, TfNewUser::Form::NewUser);
         bool met = false;
         whenModal<TfNewUser>(
             [](TfNewUser* shown) {
@@ -590,6 +597,10 @@ private Q_SLOTS:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The windows are tested here, not the hash's strength (test_password_hash pins the
+    // program's cost): at that cost each of the many hashes takes most of a second on a busy
+    // machine.
+    const users::ScopedHashCost cheap(users::ScopedHashCost::cheapest());
     int status = 0;
     {
         UserEntryChecksTest checks;

@@ -15,6 +15,7 @@
 #include "users/NewUserWindow.h"
 #include "users/PasswordHash.h"
 #include "users/SignInWindow.h"
+#include "users/UserStore.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,7 +47,11 @@ class TestSignIn : public QObject
 {
     Q_OBJECT
 
+    // The window is tested here, not the hash's strength (test_password_hash pins the program's
+    // cost), and at that cost each hash and check takes most of a second on a busy machine.
+    const users::ScopedHashCost m_cheapHashes{users::ScopedHashCost::cheapest()};
     std::unique_ptr<EngineFixture> m_engine;
+    std::unique_ptr<users::UserStore> m_users;
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<platform::MessageRecorder> m_messages;
 
@@ -56,7 +61,10 @@ class TestSignIn : public QObject
         m_engine = std::make_unique<EngineFixture>(engine);
         const QString name = QStringLiteral("sign_in_%1")
                                  .arg(QString::fromLatin1(QTest::currentTestFunction()).toLower());
-        return m_engine->start(name);
+        if (!m_engine->start(name))
+            return false;
+        m_users = std::make_unique<users::UserStore>(database());
+        return true;
     }
 
     db::Database& database() { return m_engine->database(); }
@@ -86,7 +94,7 @@ class TestSignIn : public QObject
 
     std::unique_ptr<TfSignIn> openWindow(bool standalone = true)
     {
-        auto window = std::make_unique<TfSignIn>(database(), m_settings->store, standalone);
+        auto window = std::make_unique<TfSignIn>(*m_users, m_settings->store, standalone);
         window->show();
         return window;
     }
@@ -129,6 +137,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_messages.reset();
+        m_users.reset();
         m_engine.reset();
         m_settings.reset();
     }
@@ -348,7 +357,7 @@ private Q_SLOTS:
         }
 
         // No click: the window signs in by itself once it is up.
-        TfSignIn window(database(), m_settings->store, true);
+        TfSignIn window(*m_users, m_settings->store, true);
         QTimer::singleShot(10000, &window, &QDialog::reject); // rather a failure than a hang
         QCOMPARE(window.exec(), int(QDialog::Accepted));
         QVERIFY(m_messages->requests().isEmpty());
@@ -482,7 +491,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, confirm);
         QVERIFY(startEngine());
-        TfSignIn window(database(), m_settings->store, true);
+        TfSignIn window(*m_users, m_settings->store, true);
         QTimer::singleShot(30000, &window, &QDialog::reject); // rather a failure than a hang
 
         bool newUserShown = false;

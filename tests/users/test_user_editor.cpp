@@ -2,16 +2,16 @@
 // for the administrator, the question, exactly that user's rows, all or nothing), and adding
 // and editing through the new-user window.
 
+#include "UserRows.h"
 #include "config/LookChecks.h"
 #include "config/ModalDriver.h"
 #include "db/DatabaseError.h"
 #include "db/EngineFixture.h"
-#include "db/Query.h"
-#include "db/Table.h"
 #include "platform/MessageBox.h"
 #include "users/NewUserWindow.h"
 #include "users/UserDeletion.h"
 #include "users/UserEditorWindow.h"
+#include "users/UserStore.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -21,6 +21,7 @@
 #include <QtTest>
 
 using namespace db;
+using userrows::userTables;
 
 namespace {
 
@@ -30,8 +31,6 @@ const QString deleteQuestion = QStringLiteral(
 const QString deleteFailure = QStringLiteral(
     "An error occurred while deleting user information.\n\nThe information for this user is "
     "possibly incorrect.  Please delete the user as soon as possible.");
-
-const QStringList userTables{"UserHistory", "LessonScores", "UserScores", "Users"};
 
 // Neighbours in key order share their beginnings, so a deletion by prefix or by "the next
 // rows" would take too much.
@@ -47,52 +46,18 @@ public:
 
 private:
     EngineFixture m_fixture;
+    std::unique_ptr<users::UserStore> m_users;
 
     Database& database() { return m_fixture.database(); }
 
-    void addRow(const QString& table, const QVariantMap& fields)
-    {
-        Table rows(database());
-        rows.setTableName(table);
-        rows.open();
-        rows.append();
-        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-            rows.setField(it.key(), it.value());
-        rows.post();
-        rows.close();
-    }
-
     void addUser(const QString& id, const QString& first, const QString& last, bool admin = false)
     {
-        addRow("Users", {{"user_id", id},
-                         {"first_name", first},
-                         {"last_name", last},
-                         {"password", "SECRET"},
-                         {"is_admin", admin}});
-    }
-
-    // `lessons` lessons of history and lesson scores, each with two task scores.
-    void addProgress(const QString& id, int lessons)
-    {
-        for (int lesson = 1; lesson <= lessons; ++lesson) {
-            addRow("UserHistory", {{"user_id", id},
-                                   {"workbook_id", "SV"},
-                                   {"lesson_id", lesson},
-                                   {"current_task_id", 1},
-                                   {"date_started", QDateTime::currentDateTime()}});
-            addRow("LessonScores",
-                   {{"user_id", id}, {"workbook_id", "SV"}, {"lesson_id", lesson}, {"score", 0.5}});
-            for (int task = 1; task <= 2; ++task)
-                addRow("UserScores", {{"user_id", id},
-                                      {"workbook_id", "SV"},
-                                      {"lesson_id", lesson},
-                                      {"task_id", task},
-                                      {"problem_id", 0},
-                                      {"pts_possible", 4},
-                                      {"pts_running", 3},
-                                      {"error_count", 0},
-                                      {"score", 0.75}});
-        }
+        userrows::addRow(database(), "Users",
+                         {{"user_id", id},
+                          {"first_name", first},
+                          {"last_name", last},
+                          {"password", "SECRET"},
+                          {"is_admin", admin}});
     }
 
     // The users of keyOrder, added out of order; every one but BOB with progress.
@@ -103,30 +68,20 @@ private:
         addUser("ADMIN", "Ada", "Admin", true);
         addUser("AD", "Ad", "Short");
         addUser("ADA", "Ada", "Lovelace");
-        addProgress("ADAM", 2);
-        addProgress("ADMIN", 1);
-        addProgress("AD", 1);
-        addProgress("ADA", 2);
+        userrows::addProgress(database(), "ADAM", 2);
+        userrows::addProgress(database(), "ADMIN", 1);
+        userrows::addProgress(database(), "AD", 1);
+        userrows::addProgress(database(), "ADA", 2);
     }
 
     int rowsOf(const QString& table, const QString& id)
     {
-        Query query(database());
-        query.setSql(
-            QStringLiteral("SELECT count(*) myCount FROM %1 WHERE user_id = :uid").arg(table));
-        query.setParam("uid", id);
-        query.open();
-        return query.fieldAsInteger("myCount");
+        return userrows::rowsOf(database(), table, id);
     }
 
-    // Rows per user and table, to show what a deletion touched.
     QMap<QString, int> census(const QStringList& tables = userTables)
     {
-        QMap<QString, int> counts;
-        for (const QString& id : keyOrder)
-            for (const QString& table : tables)
-                counts[id + "/" + table] = rowsOf(table, id);
-        return counts;
+        return userrows::census(database(), keyOrder, tables);
     }
 
     static QTableWidget* grid(TfUserEditor& editor)
@@ -179,17 +134,19 @@ private:
 private Q_SLOTS:
     void init()
     {
+        m_users.reset(); // it holds the database that start() replaces
         if (!m_fixture.start("syntavo_usereditor")) {
             if (testsupport::runningOnCi())
                 QFAIL(qPrintable(testsupport::postgresUnavailableReason()));
             QSKIP(qPrintable(testsupport::postgresUnavailableReason()));
         }
+        m_users = std::make_unique<users::UserStore>(database());
         addClassroom();
     }
 
     void listsUsersInKeyOrder()
     {
-        TfUserEditor editor(database());
+        TfUserEditor editor(*m_users);
         QCOMPARE(editor.windowTitle(), QString("The Syntavo - User Editor"));
         QTableWidget* table = grid(editor);
         QCOMPARE(table->horizontalHeaderItem(0)->text(), QString("User ID"));
@@ -211,7 +168,7 @@ private Q_SLOTS:
     void administratorIsNotDeleted()
     {
         const QMap<QString, int> before = census();
-        TfUserEditor editor(database());
+        TfUserEditor editor(*m_users);
         selectUser(editor, "ADMIN");
         platform::MessageRecorder recorder;
         click(&editor, "btnDelete");
@@ -251,7 +208,7 @@ private Q_SLOTS:
             for (const QString& table : userTables)
                 expected[victim + "/" + table] = 0;
 
-        TfUserEditor editor(database());
+        TfUserEditor editor(*m_users);
         selectUser(editor, victim);
         platform::MessageRecorder recorder;
         recorder.setAnswer([answer](const platform::MessageRequest&) { return answer; });
@@ -300,7 +257,7 @@ private Q_SLOTS:
     {
         const QStringList intact{"UserHistory", "UserScores", "Users"};
         const QMap<QString, int> before = census(intact);
-        TfUserEditor editor(database());
+        TfUserEditor editor(*m_users);
         selectUser(editor, "ADA");
         database().execute("DROP TABLE LessonScores");
 
@@ -332,7 +289,7 @@ private Q_SLOTS:
 
     void addShowsNewUser()
     {
-        TfUserEditor editor(database());
+        TfUserEditor editor(*m_users);
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         selectUser(editor, "BOB");
@@ -347,7 +304,7 @@ private Q_SLOTS:
 
     void cancelledAddChangesNothing()
     {
-        TfUserEditor editor(database());
+        TfUserEditor editor(*m_users);
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         selectUser(editor, "ADAM");
@@ -371,7 +328,7 @@ private Q_SLOTS:
     void editShowsChanges()
     {
         QFETCH(bool, doubleClick);
-        TfUserEditor editor(database());
+        TfUserEditor editor(*m_users);
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         selectUser(editor, "ADAM");
@@ -409,7 +366,7 @@ private Q_SLOTS:
     // The editor hides itself while the new-user window is up; that must not end its own wait.
     void staysOpenAroundNewUser()
     {
-        TfUserEditor editor(database());
+        TfUserEditor editor(*m_users);
         bool reopened = false;
         whenModal<TfUserEditor>([&](TfUserEditor* window) {
             fillNewUserWhenOpen("dora", "Dora", "Diaz");
