@@ -2,11 +2,11 @@
 // selected lesson, printed where the user chooses.
 
 #include "app/MainWindow.h"
-#include "db/Query.h"
 #include "lessons/CertificateFile.h"
 #include "lessons/LessonPage.h"
 #include "platform/MessageBox.h"
 #include "print/CertificatePrinting.h"
+#include "users/UserStore.h"
 
 #include <QTreeWidgetItem>
 
@@ -16,16 +16,11 @@ void TfMain::btnLessonCertificateClick()
     const QTreeWidgetItem* lesson = lessonPage()->selectedItem();
     if (!lesson)
         return;
-    db::Query sql(database());
-    sql.setSql(QStringLiteral("SELECT first_name, last_name\nFROM   Users\nWHERE  user_id = :uid"));
-    sql.setParam(QStringLiteral("uid"), state.userID);
-    sql.open();
-    if (sql.eof())
+    const std::optional<QString> student = users::UserStore(database()).fullName(state.userID);
+    if (!student)
         return;
-    certificate.studentName = sql.fieldAsString(QStringLiteral("first_name")) + QLatin1Char(' ') +
-                              sql.fieldAsString(QStringLiteral("last_name"));
+    certificate.studentName = *student;
     certificate.lessonName = lesson->text(TLessonPage::Lesson);
-    sql.close();
 
     certificate.suggestedPdf = lessons::suggestedCertificatePdf(certificate.lessonName);
     certificate.parent = this;

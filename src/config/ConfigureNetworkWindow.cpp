@@ -1,7 +1,7 @@
 #include "config/ConfigureNetworkWindow.h"
 
-#include "config/DialogLook.h"
 #include "config/SettingsStore.h"
+#include "platform/DialogLook.h"
 #include "platform/GuardedConnect.h"
 #include "platform/WaitCursor.h"
 #include "platform/WindowTitle.h"
@@ -37,7 +37,7 @@ QLabel* makeLabel(const QString& objectName, const QString& caption, QWidget* bu
     auto* label = new QLabel(caption, parent);
     label->setObjectName(objectName);
     label->setBuddy(buddy);
-    buddy->setAccessibleName(config::withoutAccelerator(caption));
+    buddy->setAccessibleName(platform::withoutAccelerator(caption));
     return label;
 }
 
@@ -79,9 +79,9 @@ TfConfigureNetwork::TfConfigureNetwork(config::SettingsStore& store, ServerListe
     chkAudio->setObjectName(QStringLiteral("chkAudio"));
     chkAudio->setAccessibleName(chkAudio->text());
 
-    btnOk = config::makeButton(QStringLiteral("btnOk"), QStringLiteral("OK"), this);
-    btnCancel = config::makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
-    QDialogButtonBox* buttons = config::makeOkCancelRow(this, btnOk, btnCancel);
+    btnOk = platform::makeButton(QStringLiteral("btnOk"), QStringLiteral("OK"), this);
+    btnCancel = platform::makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
+    QDialogButtonBox* buttons = platform::makeOkCancelRow(this, btnOk, btnCancel);
 
     auto* pathRow = new QHBoxLayout;
     pathRow->setSpacing(4);
@@ -129,7 +129,7 @@ void TfConfigureNetwork::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        config::centreOnScreen(this);
+        platform::centreOnScreen(this);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "config/ConfigureStandaloneWindow.h"
 
-#include "config/DialogLook.h"
 #include "config/SettingsStore.h"
+#include "platform/DialogLook.h"
 #include "platform/GuardedConnect.h"
 #include "platform/WindowTitle.h"
 
@@ -22,9 +22,9 @@ TfConfigureStandalone::TfConfigureStandalone(config::SettingsStore& store, QWidg
     chkAutoLogin = new QCheckBox(QStringLiteral("Automatically log in on startup"), this);
     chkAutoLogin->setObjectName(QStringLiteral("chkAutoLogin"));
     chkAutoLogin->setAccessibleName(chkAutoLogin->text());
-    btnOk = config::makeButton(QStringLiteral("btnOk"), QStringLiteral("OK"), this);
-    btnCancel = config::makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
-    QDialogButtonBox* buttons = config::makeOkCancelRow(this, btnOk, btnCancel);
+    btnOk = platform::makeButton(QStringLiteral("btnOk"), QStringLiteral("OK"), this);
+    btnCancel = platform::makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
+    QDialogButtonBox* buttons = platform::makeOkCancelRow(this, btnOk, btnCancel);
     platform::guardedConnect(buttons, &QDialogButtonBox::accepted, this,
                              &TfConfigureStandalone::btnOkClick);
 
@@ -57,7 +57,7 @@ void TfConfigureStandalone::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        config::centreOnScreen(this);
+        platform::centreOnScreen(this);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "config/ConnectWindow.h"
 
-#include "config/DialogLook.h"
+#include "platform/DialogLook.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -112,7 +112,7 @@ void TfConnect::buildFirsttimePage()
                                int(firstRunLines.size()) * metrics.lineSpacing() + chrome);
 
     btnFirstOk =
-        config::makeButton(QStringLiteral("btnFirstOk"), QStringLiteral("OK"), tabFirsttime);
+        platform::makeButton(QStringLiteral("btnFirstOk"), QStringLiteral("OK"), tabFirsttime);
 
     auto* layout = new QVBoxLayout(tabFirsttime);
     layout->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
@@ -152,10 +152,10 @@ void TfConnect::buildErrorPage()
     // As wide as the first-run text, so the window keeps one size on every page.
     lblErrorText->setFixedWidth(memFirsttime->width());
 
-    btnErrorConfigure = config::makeButton(QStringLiteral("btnErrorConfigure"),
-                                           QStringLiteral("&Network"), tabError);
+    btnErrorConfigure = platform::makeButton(QStringLiteral("btnErrorConfigure"),
+                                             QStringLiteral("&Network"), tabError);
     btnErrorClose =
-        config::makeButton(QStringLiteral("btnErrorClose"), QStringLiteral("&Close"), tabError);
+        platform::makeButton(QStringLiteral("btnErrorClose"), QStringLiteral("&Close"), tabError);
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(10);

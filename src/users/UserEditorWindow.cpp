@@ -1,8 +1,8 @@
 #include "users/UserEditorWindow.h"
 
-#include "config/DialogLook.h"
-#include "config/HandlerGuard.h"
 #include "db/DatabaseError.h"
+#include "platform/DialogLook.h"
+#include "platform/GuardedConnect.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalLoop.h"
 #include "platform/WaitCursor.h"
@@ -69,20 +69,17 @@ TfUserEditor::TfUserEditor(users::UserStore& userStore, QWidget* parent)
         DBGrid1->horizontalHeader()->sizeHint().height() +
             visibleRows * DBGrid1->verticalHeader()->defaultSectionSize() + frame);
 
-    btnAdd = config::makeButton(QStringLiteral("btnAdd"), QStringLiteral("&Add"), this);
-    btnEdit = config::makeButton(QStringLiteral("btnEdit"), QStringLiteral("&Edit"), this);
-    btnDelete = config::makeButton(QStringLiteral("btnDelete"), QStringLiteral("&Delete"), this);
+    btnAdd = platform::makeButton(QStringLiteral("btnAdd"), QStringLiteral("&Add"), this);
+    btnEdit = platform::makeButton(QStringLiteral("btnEdit"), QStringLiteral("&Edit"), this);
+    btnDelete = platform::makeButton(QStringLiteral("btnDelete"), QStringLiteral("&Delete"), this);
     for (QPushButton* button : {btnAdd, btnEdit, btnDelete})
         button->setAutoDefault(false);
 
-    connect(btnAdd, &QPushButton::clicked, this,
-            [this] { config::runHandler([this] { btnAddClick(); }); });
-    connect(btnEdit, &QPushButton::clicked, this,
-            [this] { config::runHandler([this] { btnEditClick(); }); });
-    connect(btnDelete, &QPushButton::clicked, this,
-            [this] { config::runHandler([this] { btnDeleteClick(); }); });
-    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this,
-            [this] { config::runHandler([this] { btnEditClick(); }); });
+    platform::guardedConnect(btnAdd, &QPushButton::clicked, this, &TfUserEditor::btnAddClick);
+    platform::guardedConnect(btnEdit, &QPushButton::clicked, this, &TfUserEditor::btnEditClick);
+    platform::guardedConnect(btnDelete, &QPushButton::clicked, this, &TfUserEditor::btnDeleteClick);
+    platform::guardedConnect(DBGrid1, &QTableWidget::cellDoubleClicked, this,
+                             &TfUserEditor::btnEditClick);
 
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(8);
@@ -121,7 +118,7 @@ void TfUserEditor::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        config::centreOnScreen(this);
+        platform::centreOnScreen(this);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "users/UserEntryDialog.h"
 
-#include "app/Application.h"
 #include "db/DatabaseError.h"
+#include "platform/GuardedConnect.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowTitle.h"
 #include "users/EntryField.h"
@@ -198,5 +198,5 @@ void TUserEntryDialog::btnOkClick()
         unexpected = std::current_exception();
     }
     if (unexpected)
-        SyntavoApplication::showException(unexpected);
+        platform::showError(unexpected);
 }

@@ -70,6 +70,20 @@ std::optional<UserRecord> UserStore::find(const QString& userID)
     return currentRecord();
 }
 
+std::optional<QString> UserStore::fullName(const QString& userID)
+{
+    db::Query sql(m_database);
+    sql.setSql(QStringLiteral("SELECT first_name, last_name\nFROM   Users\nWHERE  user_id = :uid"));
+    sql.setParam(QStringLiteral("uid"), userID);
+    sql.open();
+    std::optional<QString> name;
+    if (!sql.eof())
+        name = sql.fieldAsString(QStringLiteral("first_name")) + QLatin1Char(' ') +
+               sql.fieldAsString(QStringLiteral("last_name"));
+    sql.close();
+    return name;
+}
+
 std::vector<UserRecord> UserStore::users()
 {
     ensureOpen();

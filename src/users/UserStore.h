@@ -51,6 +51,8 @@ public:
     std::optional<SignInRecord> findForSignIn(const QString& userID);
     bool exists(const QString& userID);
     std::optional<UserRecord> find(const QString& userID);
+    // "First Last" of the user, as a certificate names the student, in one statement.
+    std::optional<QString> fullName(const QString& userID);
     // All users in key order.
     std::vector<UserRecord> users();
 

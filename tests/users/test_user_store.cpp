@@ -68,6 +68,7 @@ private:
             {"sign-in look-up", [this, id] { store().findForSignIn(id); }},
             {"exists", [this, id] { store().exists(id); }},
             {"find", [this, id] { store().find(id); }},
+            {"full name", [this, id] { store().fullName(id); }},
             {"list", [this] { store().users(); }},
             {"add", [this] { store().addUser(entry("BOB", "Bob", "Brown", "PW"), false); }},
             {"change", [this, id] { store().changeUser(entry(id, "Anne", "Lee", "PW2")); }},
@@ -122,6 +123,7 @@ private Q_SLOTS:
             const auto found = store().find(user.userID);
             QVERIFY2(found, qPrintable(user.userID));
             QCOMPARE(describe(*found), describe(user));
+            QCOMPARE(store().fullName(user.userID), user.firstName + " " + user.lastName);
             const auto signIn = store().findForSignIn(user.userID);
             QVERIFY2(signIn, qPrintable(user.userID));
             QCOMPARE(signIn->isAdmin, user.isAdmin);
@@ -135,6 +137,7 @@ private Q_SLOTS:
         for (const QString missing : {"ada", "A", "ADAMS", ""}) {
             QVERIFY2(!store().exists(missing), qPrintable(missing));
             QVERIFY(!store().find(missing));
+            QVERIFY(!store().fullName(missing));
             QVERIFY(!store().findForSignIn(missing));
         }
     }
@@ -300,6 +303,7 @@ private Q_SLOTS:
         QTest::newRow("sign-in look-up") << "sign-in look-up" << 1;
         QTest::newRow("exists") << "exists" << 1;
         QTest::newRow("find") << "find" << 1;
+        QTest::newRow("full name") << "full name" << 1;
         QTest::newRow("list of three, and its end") << "list" << 4;
         QTest::newRow("add") << "add" << 1;
         QTest::newRow("change: locate, update") << "change" << 2;

@@ -9,7 +9,7 @@ class QDialogButtonBox;
 class QPushButton;
 class QWidget;
 
-namespace config {
+namespace platform {
 
 // A caption without its accelerator marks ("&Network" reads "Network", "&&" reads "&").
 QString withoutAccelerator(const QString& caption);
@@ -24,4 +24,4 @@ QDialogButtonBox* makeOkCancelRow(QDialog* dialog, QPushButton* ok, QPushButton*
 // Centres a top-level window on the screen it is shown on.
 void centreOnScreen(QWidget* window);
 
-} // namespace config
+} // namespace platform

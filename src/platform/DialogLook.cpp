@@ -1,11 +1,11 @@
-#include "config/DialogLook.h"
+#include "platform/DialogLook.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QScreen>
 
-namespace config {
+namespace platform {
 
 QString withoutAccelerator(const QString& caption)
 {
@@ -47,4 +47,4 @@ void centreOnScreen(QWidget* window)
     window->move(frame.topLeft());
 }
 
-} // namespace config
+} // namespace platform
