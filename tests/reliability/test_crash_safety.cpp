@@ -28,6 +28,10 @@ using namespace crashsafety;
 namespace {
 
 constexpr int kills = 200;
+// How long after it begins a worker is killed: on average time for dozens of writes, so that
+// runs reach the ends of lessons.
+constexpr int shortestRunMs = 5;
+constexpr int longestRunMs = 150;
 const QString prefix = QStringLiteral("SV");
 
 QString integrityCheck(db::Database& database)
@@ -162,7 +166,7 @@ void TestCrashSafety::killedWorkerLosesNothing()
                               : std::random_device()();
     qInfo("seed %u (set SYNTAVO_CRASH_SEED to repeat)", seed);
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delay(5, 300);
+    std::uniform_int_distribution<int> delay(shortestRunMs, longestRunMs);
 
     ProgressRows before;
     int acknowledged = 0, completions = 0, inFlight = 0;
