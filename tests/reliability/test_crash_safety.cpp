@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <memory>
 #include <random>
 
 using namespace crashsafety;
@@ -58,7 +59,9 @@ private Q_SLOTS:
 private:
     db::Database openDatabase();
     QStringList resumeProblems(db::Database& database, const ProgressRows& rows);
-    bool runWorker(const QStringList& extra, int killAfterMs, bool fromStart, QString* failure);
+    std::unique_ptr<QProcess> startWorker();
+    bool runWorker(QProcess& worker, const QString& orders, int killAfterMs, bool fromStart,
+                   QString* failure);
 
     QTemporaryDir m_program;
     QString m_journal;
@@ -91,20 +94,31 @@ void TestCrashSafety::initTestCase()
     m_journal = m_program.filePath(QStringLiteral("journal.txt"));
 }
 
-// Starts the worker and kills it killAfterMs after it is ready (or after its start, when
-// fromStart), or lets it finish when killAfterMs < 0. False, with the reason, when the worker
-// ended in any other way.
-bool TestCrashSafety::runWorker(const QStringList& extra, int killAfterMs, bool fromStart,
-                                QString* failure)
+// A worker that loads and then waits for its orders, so that its start-up overlaps the run of
+// the one before it.
+std::unique_ptr<QProcess> TestCrashSafety::startWorker()
 {
-    QFile::remove(m_journal);
-    QProcess worker;
-    worker.setProgram(QStringLiteral(CRASH_WORKER));
-    worker.setArguments(
-        QStringList{install::StandaloneSetup::dataFolder(m_program.path()), m_journal} << extra);
-    worker.start();
+    auto worker = std::make_unique<QProcess>();
+    worker->setProgram(QStringLiteral(CRASH_WORKER));
+    worker->setArguments({install::StandaloneSetup::dataFolder(m_program.path()), m_journal});
+    worker->start();
+    return worker;
+}
+
+// Gives the worker its orders and kills it killAfterMs after it is ready (or after the orders,
+// when fromStart), or lets it finish when killAfterMs < 0. False, with the reason, when the
+// worker ended in any other way.
+bool TestCrashSafety::runWorker(QProcess& worker, const QString& orders, int killAfterMs,
+                                bool fromStart, QString* failure)
+{
     if (!worker.waitForStarted()) {
         *failure = QStringLiteral("the worker did not start: ") + worker.errorString();
+        return false;
+    }
+    QFile::remove(m_journal);
+    worker.write(orders.toLatin1() + '\n');
+    if (!worker.waitForBytesWritten()) {
+        *failure = QStringLiteral("the worker took no orders: ") + worker.errorString();
         return false;
     }
     if (killAfterMs >= 0) {
@@ -172,19 +186,22 @@ void TestCrashSafety::killedWorkerLosesNothing()
     int acknowledged = 0, completions = 0, inFlight = 0;
     QElapsedTimer clock;
     clock.start();
+    std::unique_ptr<QProcess> worker = startWorker();
     for (int kill = 1; kill <= kills; ++kill) {
         const int afterMs = delay(random);
-        // One kill in ten counts from the start, to land in opening and recovery as well.
+        // One kill in ten counts from the orders, to land in opening and recovery as well.
         const bool fromStart = random() % 10 == 0;
         const QString where =
             QStringLiteral("kill %1, %2 ms after the %3 (seed %4)")
                 .arg(kill)
                 .arg(afterMs)
-                .arg(fromStart ? QStringLiteral("start") : QStringLiteral("ready"))
+                .arg(fromStart ? QStringLiteral("orders") : QStringLiteral("ready"))
                 .arg(seed);
         QString failure;
-        QVERIFY2(runWorker({QString::number(random())}, afterMs, fromStart, &failure),
+        std::unique_ptr<QProcess> next = startWorker(); // loads while this one works
+        QVERIFY2(runWorker(*worker, QString::number(random()), afterMs, fromStart, &failure),
                  qPrintable(where + QStringLiteral(": ") + failure));
+        worker = std::move(next);
 
         const Journal journal = readJournal(m_journal);
         acknowledged += journal.acknowledgements;
@@ -213,7 +230,8 @@ void TestCrashSafety::killedWorkerLosesNothing()
 
     // Every lesson left open completes, and nothing stays in progress.
     QString failure;
-    QVERIFY2(runWorker({QString::number(seed), QStringLiteral("--finish")}, -1, false, &failure),
+    QVERIFY2(runWorker(*worker, QString::number(seed) + QStringLiteral(" --finish"), -1, false,
+                       &failure),
              qPrintable(failure));
     const Journal journal = readJournal(m_journal);
     db::Database database = openDatabase();
