@@ -57,7 +57,7 @@ private Q_SLOTS:
     void killedWorkerLosesNothing();
 
 private:
-    db::Database openDatabase();
+    std::unique_ptr<db::Database> openDatabase();
     QStringList resumeProblems(db::Database& database, const ProgressRows& rows);
     std::unique_ptr<QProcess> startWorker();
     bool runWorker(QProcess& worker, const QString& orders, int killAfterMs, bool fromStart,
@@ -66,14 +66,19 @@ private:
     QTemporaryDir m_program;
     QString m_journal;
     QSet<QString> m_restarts; // saved places ("row=state") that resume at the first entry
+    // The last check's connection, closed once the next worker has opened its own: closing the
+    // last connection would checkpoint the database, which the workers then do as they go.
+    std::unique_ptr<db::Database> m_lastCheck;
 };
 
-db::Database TestCrashSafety::openDatabase()
+std::unique_ptr<db::Database> TestCrashSafety::openDatabase()
 {
     db::ConnectionConfig config =
         db::ConnectionConfig::standalone(install::StandaloneSetup::dataFolder(m_program.path()));
     config.createIfMissing = false;
-    return db::Database(config);
+    auto database = std::make_unique<db::Database>(config);
+    database->open();
+    return database;
 }
 
 void TestCrashSafety::initTestCase()
@@ -86,11 +91,10 @@ void TestCrashSafety::initTestCase()
         install::WorkbookReader(diagnostics).read(source);
     QVERIFY2(workbook && !diagnostics.hasErrors(),
              qPrintable(diagnostics.lines().join(QLatin1Char('\n'))));
-    db::Database database = openDatabase();
-    database.open();
-    install::WorkbookImporter(database).import(*workbook);
-    database.execute(QStringLiteral("INSERT INTO Users (user_id, password, is_admin) VALUES "
-                                    "('ADA', 'x', 0), ('BOB', 'y', 0)"));
+    const std::unique_ptr<db::Database> database = openDatabase();
+    install::WorkbookImporter(*database).import(*workbook);
+    database->execute(QStringLiteral("INSERT INTO Users (user_id, password, is_admin) VALUES "
+                                     "('ADA', 'x', 0), ('BOB', 'y', 0)"));
     m_journal = m_program.filePath(QStringLiteral("journal.txt"));
 }
 
@@ -106,8 +110,9 @@ std::unique_ptr<QProcess> TestCrashSafety::startWorker()
 }
 
 // Gives the worker its orders and kills it killAfterMs after it is ready (or after the orders,
-// when fromStart), or lets it finish when killAfterMs < 0. False, with the reason, when the
-// worker ended in any other way.
+// when fromStart), or lets it finish when killAfterMs < 0; the last check's connection is closed
+// once the worker has its own, or has ended. False, with the reason, when the worker ended in
+// any other way.
 bool TestCrashSafety::runWorker(QProcess& worker, const QString& orders, int killAfterMs,
                                 bool fromStart, QString* failure)
 {
@@ -122,16 +127,20 @@ bool TestCrashSafety::runWorker(QProcess& worker, const QString& orders, int kil
         return false;
     }
     if (killAfterMs >= 0) {
-        if (!fromStart && !worker.waitForReadyRead(30000)) {
-            *failure = QStringLiteral("the worker never got ready: ") +
-                       QString::fromLocal8Bit(worker.readAllStandardError());
-            return false;
+        if (!fromStart) {
+            if (!worker.waitForReadyRead(30000)) {
+                *failure = QStringLiteral("the worker never got ready: ") +
+                           QString::fromLocal8Bit(worker.readAllStandardError());
+                return false;
+            }
+            m_lastCheck.reset();
         }
         QThread::msleep(static_cast<unsigned long>(killAfterMs));
         if (worker.state() == QProcess::Running)
             worker.kill(); // SIGKILL
     }
     worker.waitForFinished(60000);
+    m_lastCheck.reset();
     const bool killed = worker.exitStatus() == QProcess::CrashExit;
     if (killAfterMs >= 0 ? killed : (!killed && worker.exitCode() == 0))
         return true;
@@ -207,16 +216,16 @@ void TestCrashSafety::killedWorkerLosesNothing()
         acknowledged += journal.acknowledgements;
         completions += journal.completions;
         inFlight += journal.inFlight ? 1 : 0;
-        db::Database database = openDatabase();
-        database.open();
-        QCOMPARE(integrityCheck(database), QStringLiteral("ok"));
-        const ProgressRows rows = readProgressRows(database, prefix);
+        std::unique_ptr<db::Database> database = openDatabase();
+        QCOMPARE(integrityCheck(*database), QStringLiteral("ok"));
+        const ProgressRows rows = readProgressRows(*database, prefix);
         const QStringList lost =
             unexplainedRows(expectedRows(before, journal), rows, journal.inFlight);
         QVERIFY2(lost.isEmpty(), qPrintable(where + QStringLiteral(":\n") + lost.join('\n')));
-        const QStringList stuck = resumeProblems(database, rows);
+        const QStringList stuck = resumeProblems(*database, rows);
         QVERIFY2(stuck.isEmpty(), qPrintable(where + QStringLiteral(":\n") + stuck.join('\n')));
         before = rows;
+        m_lastCheck = std::move(database);
     }
     qInfo("%d kills in %lld ms: %d writes acknowledged, %d lessons completed, %d kills during "
           "a write, %d resumptions restarting a lesson",
@@ -234,10 +243,9 @@ void TestCrashSafety::killedWorkerLosesNothing()
                        &failure),
              qPrintable(failure));
     const Journal journal = readJournal(m_journal);
-    db::Database database = openDatabase();
-    database.open();
-    QCOMPARE(integrityCheck(database), QStringLiteral("ok"));
-    const ProgressRows rows = readProgressRows(database, prefix);
+    const std::unique_ptr<db::Database> database = openDatabase();
+    QCOMPARE(integrityCheck(*database), QStringLiteral("ok"));
+    const ProgressRows rows = readProgressRows(*database, prefix);
     const QStringList lost = unexplainedRows(expectedRows(before, journal), rows, std::nullopt);
     QVERIFY2(lost.isEmpty(), qPrintable(lost.join('\n')));
     for (auto row = rows.begin(); row != rows.end(); ++row) {
