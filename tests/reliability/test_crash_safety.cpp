@@ -139,7 +139,7 @@ bool TestCrashSafety::runWorker(QProcess& worker, const QString& orders, int kil
         if (worker.state() == QProcess::Running)
             worker.kill(); // SIGKILL
     }
-    worker.waitForFinished(60000);
+    worker.waitForFinished(-1); // a worker that never ends is stopped by CTest's time limit
     m_lastCheck.reset();
     const bool killed = worker.exitStatus() == QProcess::CrashExit;
     if (killAfterMs >= 0 ? killed : (!killed && worker.exitCode() == 0))
