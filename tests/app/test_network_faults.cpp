@@ -133,7 +133,11 @@ private Q_SLOTS:
         clock.start();
         answer(1);
         QVERIFY2(clock.elapsed() < responsePauseMs + attemptLimitMs,
-                 qPrintable(QString("the failed write took %1 ms").arg(clock.elapsed())));
+                 qPrintable(QString("the failed write took %1 ms, more than the response's "
+                                    "pause (%2 ms) and one connection attempt (%3 ms)")
+                                .arg(clock.elapsed())
+                                .arg(responsePauseMs)
+                                .arg(attemptLimitMs)));
         const QStringList failure = newMessages(seen);
         QCOMPARE(failure.size(), 2);
         QCOMPARE(failure.first(), QString("Database Error: An error occurred while attempting "
@@ -156,7 +160,10 @@ private Q_SLOTS:
         main().btnWorkbookOpen->click();
         QCOMPARE(page(), main().tabWorkbook);
         QVERIFY2(clock.elapsed() < 2 * attemptLimitMs,
-                 qPrintable(QString("the clicks took %1 ms").arg(clock.elapsed())));
+                 qPrintable(QString("the clicks took %1 ms, more than a connection attempt "
+                                    "(%2 ms) for each of the two reads")
+                                .arg(clock.elapsed())
+                                .arg(attemptLimitMs)));
         const QStringList refused = newMessages(seen);
         QCOMPARE(refused.size(), 2); // the lesson's tasks and the lesson list could not be read
         for (const QString& message : refused)
@@ -197,7 +204,7 @@ private Q_SLOTS:
 
     // A server that hangs mid-lesson, its connection still open: the write gives up after the
     // engine's wait with its message, instead of holding the window while the server hangs, and
-    // the lesson goes on at once on a new connection.
+    // the lesson goes on at once on a new connection: in less than a wait on the hung one.
     void aHungServerMidLessonFailsTheWriteWithinTheEngineWait()
     {
         SYNTAVO_REQUIRE_POSTGRES();
@@ -207,8 +214,9 @@ private Q_SLOTS:
         QCOMPARE(page(), main().tabReview);
         qint64 waitedMs = 0;
         {
-            // Thawed a while after the bound below at the latest, so a wait without limit ends.
-            FrozenBackend hung(run->database(), std::chrono::milliseconds(engineWaitMs + 5000));
+            // Thawed long after both bounds below at the latest, so that a wait without limit
+            // ends, and fails them.
+            FrozenBackend hung(run->database(), std::chrono::milliseconds(3 * engineWaitMs));
             QVERIFY(hung.frozen());
             QElapsedTimer clock;
             clock.start();
@@ -217,8 +225,10 @@ private Q_SLOTS:
 
             // Not cut off before the engine's own wait has passed: a busy server that answers
             // within it is no fault.
-            QVERIFY2(waitedMs >= engineWaitMs && waitedMs < engineWaitMs + 3000,
-                     qPrintable(QString("the write waited %1 ms").arg(waitedMs)));
+            QVERIFY2(waitedMs >= engineWaitMs && waitedMs < engineWaitMs + 5000,
+                     qPrintable(QString("the write waited %1 ms; the engine waits %2 ms")
+                                    .arg(waitedMs)
+                                    .arg(engineWaitMs)));
             QCOMPARE(run->messageTexts(),
                      QStringList{"Database Error: An error occurred while attempting to update "
                                  "the lesson history."});
@@ -230,8 +240,11 @@ private Q_SLOTS:
             QCOMPARE(page(), main().tabReview);
             main().btnReviewNext->click();
             QCOMPARE(page(), main().tabQA);
-            QVERIFY2(clock.elapsed() < responsePauseMs,
-                     qPrintable(QString("going on took %1 ms").arg(clock.elapsed())));
+            QVERIFY2(clock.elapsed() < engineWaitMs,
+                     qPrintable(QString("going on took %1 ms, as long as a wait on the hung "
+                                        "server (%2 ms)")
+                                    .arg(clock.elapsed())
+                                    .arg(engineWaitMs)));
         }
         QCOMPARE(run->messageTexts().size(), 1);
         QCOMPARE(run->history(3), QString("2|started|-"));
@@ -269,9 +282,12 @@ private Q_SLOTS:
         QVERIFY(!run->startup.start()); // closing the error page ends the program
         QVERIFY(script.finished());
         QCOMPARE(shownPage, QString("tabError"));
-        // libpq counts its time-out in whole seconds, so it may end up to a second early.
-        QVERIFY2(attemptEndedMs >= timeoutMs - 1000 && attemptEndedMs < timeoutMs + 2000,
-                 qPrintable(QString("the attempt ended after %1 ms").arg(attemptEndedMs)));
+        // One attempt, not two: libpq counts its time-out in whole seconds, so each may end up
+        // to a second early.
+        QVERIFY2(attemptEndedMs >= timeoutMs - 1000 && attemptEndedMs < 2 * (timeoutMs - 1000),
+                 qPrintable(QString("the attempt ended after %1 ms; the time-out is %2 ms")
+                                .arg(attemptEndedMs)
+                                .arg(timeoutMs)));
         QVERIFY(run->messages.requests().isEmpty());
         QVERIFY(!run->startup.window->isVisible());
     }

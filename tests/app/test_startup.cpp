@@ -300,11 +300,17 @@ private Q_SLOTS:
         clock.start();
         main.FormCreate();
         QVERIFY(main.splash() && main.splash()->isVisible());
+        qint64 closedAfterMs = -1;
+        connect(main.splash(), &TfSplash::closed, this, [&] { closedAfterMs = clock.elapsed(); });
         QTest::qWait(9000);
         QCOMPARE(finished.count(), 0); // the splash still stands; nothing has started
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(30000));
         QVERIFY(clock.elapsed() >= 10000);
         QVERIFY(finished.first().first().toBool());
+        // Closed by its own delay, not held long past it.
+        QVERIFY2(closedAfterMs >= 0 && closedAfterMs < 15000,
+                 qPrintable(QString("the splash closed after %1 ms; its delay is 10000 ms")
+                                .arg(closedAfterMs)));
     }
 
     // Exit or the close box while the splash shows ends the program there: no connection,

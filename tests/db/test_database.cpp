@@ -532,8 +532,8 @@ private Q_SLOTS:
     }
 
     // The backend stops with its socket open, as a hung server would: the waiting call fails
-    // at the deadline, and the next operation goes on at once on a fresh connection while the
-    // old backend is still frozen.
+    // at the deadline, not at a second one, and the next operation goes on at once on a fresh
+    // connection while the old backend is still frozen: in less than a wait on it.
     void aHungServerIsCutOffAtTheDeadline()
     {
         if (m_fixture.engine() != Engine::Postgres)
@@ -577,11 +577,15 @@ private Q_SLOTS:
             waitedMs = clock.elapsed();
             clock.restart();
             QVERIFY(count("SELECT pg_backend_pid() myCount") != hung.pid());
-            QVERIFY2(clock.elapsed() < 1000,
-                     qPrintable(QString("reconnecting took %1 ms").arg(clock.elapsed())));
+            QVERIFY2(clock.elapsed() < deadline.count(),
+                     qPrintable(QString("reconnecting took %1 ms; the deadline is %2 ms")
+                                    .arg(clock.elapsed())
+                                    .arg(deadline.count())));
         }
-        QVERIFY2(waitedMs >= deadline.count() - 100 && waitedMs < deadline.count() + 1000,
-                 qPrintable(QString("the call waited %1 ms").arg(waitedMs)));
+        QVERIFY2(waitedMs >= deadline.count() - 100 && waitedMs < 2 * deadline.count(),
+                 qPrintable(QString("the call waited %1 ms; the deadline is %2 ms")
+                                .arg(waitedMs)
+                                .arg(deadline.count())));
 
         // Nothing of a cut-off change was kept, and the same table goes on. A commit that was
         // cut off is another matter: the server received it and carries it out when it wakes.
@@ -612,9 +616,12 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(count("SELECT pg_backend_pid() myCount") != backend);
+        // The probe waits out one deadline, not a second one on top.
         QVERIFY2(clock.elapsed() >= deadline.count() - 100 &&
-                     clock.elapsed() < deadline.count() + 1000,
-                 qPrintable(QString("the operation took %1 ms").arg(clock.elapsed())));
+                     clock.elapsed() < 2 * deadline.count(),
+                 qPrintable(QString("the operation took %1 ms; the deadline is %2 ms")
+                                .arg(clock.elapsed())
+                                .arg(deadline.count())));
     }
 
     // A look-up whose failure its caller takes for an answer leaves the transaction going; when

@@ -162,8 +162,10 @@ private Q_SLOTS:
         answerAllWhenShown("fKeyAdverb", [&](TfKey&) { sinceLastLabel.start(); });
         const MemoryOutcome outcome = runKeyTask(5, nullptr, log.audio());
         QCOMPARE(outcome, MemoryOutcome::Finished);
-        QVERIFY(sinceLastLabel.elapsed() >= 2450);
-        QVERIFY(sinceLastLabel.elapsed() < 8000);
+        const qint64 closedAfter = sinceLastLabel.elapsed();
+        const QString when = QString("closed %1 ms after the last label").arg(closedAfter);
+        QVERIFY2(closedAfter >= 2450, qPrintable(when));
+        QVERIFY2(closedAfter < 8000, qPrintable(when)); // not held far past its 2.5 s
         QCOMPARE(log.calls, QStringList({"play adv-key", "stop"}));
         QVERIFY(!log.windowUpAtPlay);
     }

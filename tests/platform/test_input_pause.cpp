@@ -87,16 +87,14 @@ private Q_SLOTS:
                 QTest::mouseClick(button, Qt::LeftButton); // under the box: still paused
                 QTest::keyClick(&box, Qt::Key_Escape);
                 boxClosedByKey = !box.isVisible();
+                // A key that did not get through fails the test below instead of hanging it.
+                if (!boxClosedByKey)
+                    box.done(QMessageBox::Cancel);
             });
-            // Never hang the test run if the key did not get through.
-            QTimer::singleShot(5000, &box, [&] { box.done(QMessageBox::Cancel); });
             box.exec();
         });
-        QElapsedTimer clock;
-        clock.start();
         platform::pauseIgnoringInput(600);
         QVERIFY(boxClosedByKey);
-        QVERIFY(clock.elapsed() < 5000);
         QVERIFY(shown.isNull());
         QCOMPARE(clicks, 0);
     }

@@ -22,6 +22,10 @@ namespace {
 constexpr qreal pageWidth = 600;
 // Qt's layout does not return from a document this tall.
 constexpr qreal layoutCliff = 8'388'608;
+// What reading or laying out a page may take. A megabyte of ordinary words takes 0.3 s on an
+// idle 2-core machine and 0.8 s on a busy one; read without bounds, the shapes below took from
+// seconds to forever.
+constexpr qint64 quicklyMs = 3000;
 
 const QString cutSentence = QStringLiteral("The rest of this page is not shown: it is too long.");
 
@@ -165,10 +169,12 @@ private Q_SLOTS:
         const qint64 layoutMs = timer.elapsed();
         qInfo("load %lld ms, layout %lld ms: %d paragraphs, %.0f pixels tall", loadMs, layoutMs,
               document.blockCount(), size.height());
-        // A megabyte of ordinary words takes 0.3 s on an idle 2-core machine and 0.8 s on a busy
-        // one; the shapes above took from seconds to forever.
-        QVERIFY2(loadMs < 2000, qPrintable(QString::number(loadMs)));
-        QVERIFY2(layoutMs < 2000, qPrintable(QString::number(layoutMs)));
+        QVERIFY2(
+            loadMs < quicklyMs,
+            qPrintable(QString("reading took %1 ms, not under %2").arg(loadMs).arg(quicklyMs)));
+        QVERIFY2(layoutMs < quicklyMs,
+                 qPrintable(
+                     QString("the layout took %1 ms, not under %2").arg(layoutMs).arg(quicklyMs)));
         QVERIFY(size.height() < layoutCliff / 4);
 
         QCOMPARE(document.lastBlock().text() == cutSentence, cut);

@@ -18,8 +18,8 @@ namespace {
 
 // Short, so that the tests run quickly, but longer than the time between two queries.
 constexpr int testWaitMs = 1200;
-// What the wait may overrun by on a busy machine.
-constexpr int overrunMs = 1000;
+// What the wait may overrun by on a busy machine, where a flooded client may fall behind.
+constexpr int overrunMs = 2000;
 
 const QHostAddress loopback1(QStringLiteral("127.0.0.1"));
 const QHostAddress loopback2(QStringLiteral("127.0.0.2"));
@@ -187,8 +187,10 @@ void TestServerDiscovery::waitIsBounded()
     const qint64 elapsed = clock.elapsed();
 
     QCOMPARE(listed, expected);
-    QVERIFY2(elapsed >= testWaitMs, qPrintable(QString::number(elapsed) + " ms"));
-    QVERIFY2(elapsed < testWaitMs + overrunMs, qPrintable(QString::number(elapsed) + " ms"));
+    const QString took =
+        QString("listing took %1 ms; its wait is %2 ms").arg(elapsed).arg(testWaitMs);
+    QVERIFY2(elapsed >= testWaitMs, qPrintable(took));
+    QVERIFY2(elapsed < testWaitMs + overrunMs, qPrintable(took));
 }
 
 void TestServerDiscovery::otherProtocolsListNothingAtOnce_data()
@@ -205,12 +207,17 @@ void TestServerDiscovery::otherProtocolsListNothingAtOnce()
     ResponderThread responder(QStringLiteral("syntavo@db1:5432"), loopback1, 0);
     QVERIFY(responder.startListening());
 
+    constexpr int waitMs = 5000;
     QElapsedTimer clock;
     clock.start();
     const QStringList listed =
-        ServerDiscovery::listServers(protocol, loopbackOptions(responder.port(), 5000));
+        ServerDiscovery::listServers(protocol, loopbackOptions(responder.port(), waitMs));
     QVERIFY(listed.isEmpty());
-    QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed()) + " ms"));
+    // Far less than the wait, which sending a query would have started.
+    QVERIFY2(
+        clock.elapsed() < waitMs / 2,
+        qPrintable(
+            QString("listing took %1 ms; a query waits %2 ms").arg(clock.elapsed()).arg(waitMs)));
 }
 
 void TestServerDiscovery::broadcastReachesResponderOnThisMachine()

@@ -115,8 +115,7 @@ void JournalWriter::announce(const Announcement& write)
         QString::number(write.problem),  QString::number(write.problemArgument),
         QString::number(write.possible), QString::number(write.earned),
         QString::number(write.errors)};
-    // A killed process loses nothing it has written; only a lost machine would need the sync.
-    writeLine(fields.join(tab).toUtf8(), false);
+    writeLine(fields.join(tab).toUtf8());
 }
 
 void JournalWriter::acknowledge(qint64 sequence, const ProgressRows& rows)
@@ -124,17 +123,15 @@ void JournalWriter::acknowledge(qint64 sequence, const ProgressRows& rows)
     QStringList fields{QStringLiteral("ack"), QString::number(sequence)};
     for (auto row = rows.begin(); row != rows.end(); ++row)
         fields << row.key() + QLatin1Char('=') + row.value();
-    writeLine(fields.join(tab).toUtf8(), true);
+    writeLine(fields.join(tab).toUtf8());
 }
 
-void JournalWriter::writeLine(const QByteArray& line, bool sync)
+void JournalWriter::writeLine(const QByteArray& line)
 {
     // One write per line: a kill leaves whole lines, or a last line cut short at worst.
     const QByteArray bytes = line + '\n';
     if (::write(m_fd, bytes.constData(), size_t(bytes.size())) != bytes.size())
         throw std::runtime_error("cannot write the journal: " + std::string(std::strerror(errno)));
-    if (sync && ::fsync(m_fd) != 0)
-        throw std::runtime_error("cannot sync the journal: " + std::string(std::strerror(errno)));
 }
 
 Journal readJournal(const QString& path)

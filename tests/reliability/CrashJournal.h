@@ -44,8 +44,9 @@ struct Announcement
     int problemArgument = 0, possible = 0, earned = 0, errors = 0;
 };
 
-// Appends to the journal with plain write(2) calls, which a killed process never loses;
-// acknowledgements are also synced to the disk.
+// Appends to the journal with plain write(2) calls, which a killed process never loses. Nothing
+// is synced to the disk: only a lost machine would need that, and a sync after every write
+// would take the worker's time from the database writes that the kills aim at.
 class JournalWriter
 {
 public:
@@ -58,7 +59,7 @@ public:
     void acknowledge(qint64 sequence, const ProgressRows& rows);
 
 private:
-    void writeLine(const QByteArray& line, bool sync);
+    void writeLine(const QByteArray& line);
 
     int m_fd = -1;
 };

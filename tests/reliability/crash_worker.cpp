@@ -2,8 +2,10 @@
 // scoring layer and in the order the lesson runner calls it, until it is killed. Every write
 // is announced in the journal before it runs and acknowledged once it has returned true.
 //
-// crash_worker <data folder> <journal> <seed> [--finish]
-// With --finish it completes every lesson in progress, then exits.
+// crash_worker <data folder> <journal>
+// It is started ahead of its turn and touches nothing until its orders come on its input: a
+// line "<seed>", or "<seed> --finish" to complete every lesson in progress and exit. An input
+// that ends without orders ends it.
 
 #include "CrashJournal.h"
 
@@ -144,18 +146,29 @@ QList<int> lessonsInProgress(db::Database& database, const QString& user)
     return ids;
 }
 
+QStringList readOrders()
+{
+    char line[64];
+    if (!std::fgets(line, sizeof line, stdin))
+        return {};
+    return QString::fromLatin1(line).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 int run(const QStringList& args)
 {
     db::ConnectionConfig config = db::ConnectionConfig::standalone(args.at(1));
     config.createIfMissing = false;
-    db::Database database(config);
+    db::Database database(config); // loads the driver; the file is opened on orders
+    const QStringList orders = readOrders();
+    if (orders.isEmpty())
+        return 0;
     database.open();
     JournalWriter journal(args.at(2));
-    Student student(database, journal, args.at(3).toUInt());
+    Student student(database, journal, orders.first().toUInt());
     // Tells the test that the start-up is over, so that its kills can aim at the writes.
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    if (args.contains(QStringLiteral("--finish"))) {
+    if (orders.contains(QStringLiteral("--finish"))) {
         for (const QString& user : students)
             for (int lesson : lessonsInProgress(database, user))
                 if (!student.work(user, lesson, true))
@@ -181,8 +194,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 4) {
-        std::fprintf(stderr, "usage: crash_worker <data folder> <journal> <seed> [--finish]\n");
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: crash_worker <data folder> <journal>, orders on the input\n");
         return 2;
     }
     try {

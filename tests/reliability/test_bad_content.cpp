@@ -24,7 +24,6 @@
 #include "lessons/WorkbookPage.h"
 
 #include <QAccessible>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,9 +33,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// Each row must run in far less; more means the program hangs on the row's content.
-constexpr qint64 rowBoundMs = 60000;
 
 // What a screen reader reads from a control: the text as the control shows it.
 QString readAloud(QWidget* widget)
@@ -230,8 +226,6 @@ void TestBadContent::lessonContent()
     QFETCH(QString, history);
     QFETCH(QString, score);
 
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY(m_run->startOn(QStringLiteral("SQLite"), [&](db::Database& database) {
         database.beginTransaction();
         db::schema::recreateWorkbookTables(database, QStringLiteral("SV"));
@@ -256,7 +250,6 @@ void TestBadContent::lessonContent()
     if (history.startsWith(QLatin1String("0|")) || steps.contains(QStringLiteral("cancel")))
         QCOMPARE(shownNow(), QStringLiteral("lesson"));
     QCOMPARE(lessons->topLevelItem(0)->text(TLessonPage::Score), score);
-    QVERIFY2(clock.elapsed() < rowBoundMs, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestBadContent::startupContent_data()

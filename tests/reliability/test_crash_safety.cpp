@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <memory>
 #include <random>
 
 using namespace crashsafety;
@@ -28,6 +29,10 @@ using namespace crashsafety;
 namespace {
 
 constexpr int kills = 200;
+// How long after it begins a worker is killed: on average time for dozens of writes, so that
+// runs reach the ends of lessons.
+constexpr int shortestRunMs = 5;
+constexpr int longestRunMs = 150;
 const QString prefix = QStringLiteral("SV");
 
 QString integrityCheck(db::Database& database)
@@ -52,21 +57,28 @@ private Q_SLOTS:
     void killedWorkerLosesNothing();
 
 private:
-    db::Database openDatabase();
+    std::unique_ptr<db::Database> openDatabase();
     QStringList resumeProblems(db::Database& database, const ProgressRows& rows);
-    bool runWorker(const QStringList& extra, int killAfterMs, bool fromStart, QString* failure);
+    std::unique_ptr<QProcess> startWorker();
+    bool runWorker(QProcess& worker, const QString& orders, int killAfterMs, bool fromStart,
+                   QString* failure);
 
     QTemporaryDir m_program;
     QString m_journal;
     QSet<QString> m_restarts; // saved places ("row=state") that resume at the first entry
+    // The last check's connection, closed once the next worker has opened its own: closing the
+    // last connection would checkpoint the database, which the workers then do as they go.
+    std::unique_ptr<db::Database> m_lastCheck;
 };
 
-db::Database TestCrashSafety::openDatabase()
+std::unique_ptr<db::Database> TestCrashSafety::openDatabase()
 {
     db::ConnectionConfig config =
         db::ConnectionConfig::standalone(install::StandaloneSetup::dataFolder(m_program.path()));
     config.createIfMissing = false;
-    return db::Database(config);
+    auto database = std::make_unique<db::Database>(config);
+    database->open();
+    return database;
 }
 
 void TestCrashSafety::initTestCase()
@@ -79,41 +91,56 @@ void TestCrashSafety::initTestCase()
         install::WorkbookReader(diagnostics).read(source);
     QVERIFY2(workbook && !diagnostics.hasErrors(),
              qPrintable(diagnostics.lines().join(QLatin1Char('\n'))));
-    db::Database database = openDatabase();
-    database.open();
-    install::WorkbookImporter(database).import(*workbook);
-    database.execute(QStringLiteral("INSERT INTO Users (user_id, password, is_admin) VALUES "
-                                    "('ADA', 'x', 0), ('BOB', 'y', 0)"));
+    const std::unique_ptr<db::Database> database = openDatabase();
+    install::WorkbookImporter(*database).import(*workbook);
+    database->execute(QStringLiteral("INSERT INTO Users (user_id, password, is_admin) VALUES "
+                                     "('ADA', 'x', 0), ('BOB', 'y', 0)"));
     m_journal = m_program.filePath(QStringLiteral("journal.txt"));
 }
 
-// Starts the worker and kills it killAfterMs after it is ready (or after its start, when
-// fromStart), or lets it finish when killAfterMs < 0. False, with the reason, when the worker
-// ended in any other way.
-bool TestCrashSafety::runWorker(const QStringList& extra, int killAfterMs, bool fromStart,
-                                QString* failure)
+// A worker that loads and then waits for its orders, so that its start-up overlaps the run of
+// the one before it.
+std::unique_ptr<QProcess> TestCrashSafety::startWorker()
 {
-    QFile::remove(m_journal);
-    QProcess worker;
-    worker.setProgram(QStringLiteral(CRASH_WORKER));
-    worker.setArguments(
-        QStringList{install::StandaloneSetup::dataFolder(m_program.path()), m_journal} << extra);
-    worker.start();
+    auto worker = std::make_unique<QProcess>();
+    worker->setProgram(QStringLiteral(CRASH_WORKER));
+    worker->setArguments({install::StandaloneSetup::dataFolder(m_program.path()), m_journal});
+    worker->start();
+    return worker;
+}
+
+// Gives the worker its orders and kills it killAfterMs after it is ready (or after the orders,
+// when fromStart), or lets it finish when killAfterMs < 0; the last check's connection is closed
+// once the worker has its own, or has ended. False, with the reason, when the worker ended in
+// any other way.
+bool TestCrashSafety::runWorker(QProcess& worker, const QString& orders, int killAfterMs,
+                                bool fromStart, QString* failure)
+{
     if (!worker.waitForStarted()) {
         *failure = QStringLiteral("the worker did not start: ") + worker.errorString();
         return false;
     }
+    QFile::remove(m_journal);
+    worker.write(orders.toLatin1() + '\n');
+    if (!worker.waitForBytesWritten()) {
+        *failure = QStringLiteral("the worker took no orders: ") + worker.errorString();
+        return false;
+    }
     if (killAfterMs >= 0) {
-        if (!fromStart && !worker.waitForReadyRead(30000)) {
-            *failure = QStringLiteral("the worker never got ready: ") +
-                       QString::fromLocal8Bit(worker.readAllStandardError());
-            return false;
+        if (!fromStart) {
+            if (!worker.waitForReadyRead(30000)) {
+                *failure = QStringLiteral("the worker never got ready: ") +
+                           QString::fromLocal8Bit(worker.readAllStandardError());
+                return false;
+            }
+            m_lastCheck.reset();
         }
         QThread::msleep(static_cast<unsigned long>(killAfterMs));
         if (worker.state() == QProcess::Running)
             worker.kill(); // SIGKILL
     }
-    worker.waitForFinished(60000);
+    worker.waitForFinished(-1); // a worker that never ends is stopped by CTest's time limit
+    m_lastCheck.reset();
     const bool killed = worker.exitStatus() == QProcess::CrashExit;
     if (killAfterMs >= 0 ? killed : (!killed && worker.exitCode() == 0))
         return true;
@@ -162,40 +189,43 @@ void TestCrashSafety::killedWorkerLosesNothing()
                               : std::random_device()();
     qInfo("seed %u (set SYNTAVO_CRASH_SEED to repeat)", seed);
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delay(5, 300);
+    std::uniform_int_distribution<int> delay(shortestRunMs, longestRunMs);
 
     ProgressRows before;
     int acknowledged = 0, completions = 0, inFlight = 0;
     QElapsedTimer clock;
     clock.start();
+    std::unique_ptr<QProcess> worker = startWorker();
     for (int kill = 1; kill <= kills; ++kill) {
         const int afterMs = delay(random);
-        // One kill in ten counts from the start, to land in opening and recovery as well.
+        // One kill in ten counts from the orders, to land in opening and recovery as well.
         const bool fromStart = random() % 10 == 0;
         const QString where =
             QStringLiteral("kill %1, %2 ms after the %3 (seed %4)")
                 .arg(kill)
                 .arg(afterMs)
-                .arg(fromStart ? QStringLiteral("start") : QStringLiteral("ready"))
+                .arg(fromStart ? QStringLiteral("orders") : QStringLiteral("ready"))
                 .arg(seed);
         QString failure;
-        QVERIFY2(runWorker({QString::number(random())}, afterMs, fromStart, &failure),
+        std::unique_ptr<QProcess> next = startWorker(); // loads while this one works
+        QVERIFY2(runWorker(*worker, QString::number(random()), afterMs, fromStart, &failure),
                  qPrintable(where + QStringLiteral(": ") + failure));
+        worker = std::move(next);
 
         const Journal journal = readJournal(m_journal);
         acknowledged += journal.acknowledgements;
         completions += journal.completions;
         inFlight += journal.inFlight ? 1 : 0;
-        db::Database database = openDatabase();
-        database.open();
-        QCOMPARE(integrityCheck(database), QStringLiteral("ok"));
-        const ProgressRows rows = readProgressRows(database, prefix);
+        std::unique_ptr<db::Database> database = openDatabase();
+        QCOMPARE(integrityCheck(*database), QStringLiteral("ok"));
+        const ProgressRows rows = readProgressRows(*database, prefix);
         const QStringList lost =
             unexplainedRows(expectedRows(before, journal), rows, journal.inFlight);
         QVERIFY2(lost.isEmpty(), qPrintable(where + QStringLiteral(":\n") + lost.join('\n')));
-        const QStringList stuck = resumeProblems(database, rows);
+        const QStringList stuck = resumeProblems(*database, rows);
         QVERIFY2(stuck.isEmpty(), qPrintable(where + QStringLiteral(":\n") + stuck.join('\n')));
         before = rows;
+        m_lastCheck = std::move(database);
     }
     qInfo("%d kills in %lld ms: %d writes acknowledged, %d lessons completed, %d kills during "
           "a write, %d resumptions restarting a lesson",
@@ -209,13 +239,13 @@ void TestCrashSafety::killedWorkerLosesNothing()
 
     // Every lesson left open completes, and nothing stays in progress.
     QString failure;
-    QVERIFY2(runWorker({QString::number(seed), QStringLiteral("--finish")}, -1, false, &failure),
+    QVERIFY2(runWorker(*worker, QString::number(seed) + QStringLiteral(" --finish"), -1, false,
+                       &failure),
              qPrintable(failure));
     const Journal journal = readJournal(m_journal);
-    db::Database database = openDatabase();
-    database.open();
-    QCOMPARE(integrityCheck(database), QStringLiteral("ok"));
-    const ProgressRows rows = readProgressRows(database, prefix);
+    const std::unique_ptr<db::Database> database = openDatabase();
+    QCOMPARE(integrityCheck(*database), QStringLiteral("ok"));
+    const ProgressRows rows = readProgressRows(*database, prefix);
     const QStringList lost = unexplainedRows(expectedRows(before, journal), rows, std::nullopt);
     QVERIFY2(lost.isEmpty(), qPrintable(lost.join('\n')));
     for (auto row = rows.begin(); row != rows.end(); ++row) {

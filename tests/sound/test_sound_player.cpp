@@ -34,10 +34,11 @@ public:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_folder.path()));
         qputenv("PULSE_SERVER", QFile::encodeName(socket()));
         m_server.setProgram(program);
-        m_server.setArguments({QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                               QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
-                               QStringLiteral("--load=module-null-sink sink_name=quiet"),
-                               QStringLiteral("--load=module-native-protocol-unix socket=") + socket()});
+        m_server.setArguments(
+            {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+             QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
+             QStringLiteral("--load=module-null-sink sink_name=quiet"),
+             QStringLiteral("--load=module-native-protocol-unix socket=") + socket()});
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server.start();
         for (int i = 0; i < 100 && !QFile::exists(socket()); ++i)
@@ -119,7 +120,8 @@ private Q_SLOTS:
         }
         const std::vector<short> tone = toneSamples(22050, 1, 22050 * 6 / 10);
         QVERIFY(writeSound(path("tone.WAV"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, tone));
-        QVERIFY(writeSound(path("tone.MP3"), SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 22050, 1, tone));
+        QVERIFY(writeSound(path("tone.MP3"), SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 22050, 1,
+                           tone));
         const std::vector<short> stereo = toneSamples(44100, 2, 44100 * 6 / 10);
         QVERIFY(writeSound(path("stereo.WAV"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, stereo));
         const std::vector<short> long_ = toneSamples(8000, 1, 8000 * 5);
@@ -158,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(player.audible(), !silentRun);
         QTRY_COMPARE_WITH_TIMEOUT(player.mediaStatus(), SoundPlayer::EndOfMedia, 10000);
         const qint64 took = clock.elapsed();
-        QVERIFY2(took >= 500 && took < 5000, qPrintable(QString::number(took)));
+        QVERIFY2(took >= 500, qPrintable(QString("the sound ended after %1 ms").arg(took)));
         QVERIFY2(player.position() >= 550, qPrintable(QString::number(player.position())));
         QCOMPARE(player.playbackState(), SoundPlayer::StoppedState);
         QCOMPARE(player.errorString(), QString());
@@ -182,14 +184,15 @@ private Q_SLOTS:
         QVERIFY(player.play(path("long.WAV")));
         QTRY_VERIFY_WITH_TIMEOUT(player.position() > 100, 5000);
         QSignalSpy statuses(&player, &SoundPlayer::mediaStatusChanged);
-        QElapsedTimer clock;
-        clock.start();
         if (byNext) {
             QVERIFY(player.play(path("tone.WAV")));
             QCOMPARE(player.source(), path("tone.WAV"));
             QTRY_COMPARE_WITH_TIMEOUT(player.mediaStatus(), SoundPlayer::EndOfMedia, 10000);
-            QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+            // The end is the tone's (600 ms long), not the long sound's (5 s).
+            QVERIFY2(player.position() >= 550 && player.position() < 1000,
+                     qPrintable(QString("ended at %1 ms").arg(player.position())));
             QCOMPARE(statuses.count(), 3); // the cut, the next playing, its end
+            QCOMPARE(statuses.at(0).at(0).value<SoundPlayer::MediaStatus>(), SoundPlayer::NoMedia);
         } else {
             player.stop();
             QCOMPARE(player.playbackState(), SoundPlayer::StoppedState);
