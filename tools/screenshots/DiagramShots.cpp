@@ -1,9 +1,8 @@
 #include "DiagramShots.h"
+#include "ResumePoint.h"
 
 #include "app/DataModule.h"
 #include "app/MainWindow.h"
-#include "db/Database.h"
-#include "db/Query.h"
 #include "diagram/DiagramPage.h"
 #include "diagram/SVSentence.h"
 #include "diagram/ToolPanel.h"
@@ -11,7 +10,6 @@
 #include "platform/MessageBox.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -30,27 +28,7 @@ void save(TfMain& main, const QString& folder, const QString& name)
 // Opens demo lesson 2 where the student left off at the task's problem.
 void openAt(TfMain& main, int taskID, int problemID)
 {
-    db::Database& database = *main.dataModule().database();
-    const QStringList statements = {
-        QStringLiteral("DELETE FROM UserHistory WHERE user_id = 'ADA' AND lesson_id = 2"),
-        QStringLiteral("DELETE FROM UserScores WHERE user_id = 'ADA' AND lesson_id = 2"),
-        QStringLiteral("INSERT INTO UserHistory (user_id, workbook_id, lesson_id, "
-                       "current_task_id, date_started) VALUES ('ADA', 'SV', 2, :task, :now)"),
-        QStringLiteral("INSERT INTO UserScores (user_id, workbook_id, lesson_id, task_id, "
-                       "problem_id, pts_possible, pts_running, error_count, score) VALUES "
-                       "('ADA', 'SV', 2, :task, :problem, 0, 0, 0, 0)"),
-    };
-    for (const QString& statement : statements) {
-        db::Query query(database);
-        query.setSql(statement);
-        if (statement.contains(QLatin1String(":task")))
-            query.setParam(QStringLiteral("task"), taskID);
-        if (statement.contains(QLatin1String(":now")))
-            query.setParam(QStringLiteral("now"), QDateTime::currentDateTime());
-        if (statement.contains(QLatin1String(":problem")))
-            query.setParam(QStringLiteral("problem"), problemID);
-        query.execSql();
-    }
+    leaveLessonTwoAt(*main.dataModule().database(), taskID, problemID);
     QTreeWidget* lessons = main.lessonPage()->listLesson;
     for (int i = 0; i < lessons->topLevelItemCount(); ++i) {
         if (TLessonPage::rowOf(lessons->topLevelItem(i)).lessonID == 2)
