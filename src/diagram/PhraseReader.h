@@ -3,6 +3,8 @@
 // one line per word, "text|codes|substitute", that fills a sentence, makes the tools for
 // the codes it uses and counts the problem's points.
 
+#include "diagram/PhraseNotation.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -24,20 +26,10 @@ public:
     virtual void MakeTool(const QString& code) = 0;
 };
 
-// Fills list with the parts of text between separators and returns their number. An empty
-// text gives none, a separator at the very end no empty last part; nothing is trimmed.
-int SplitText(const QString& text, const QString& separator, QStringList& list);
-
-// The lines of a phrase: they end at a carriage return, a line feed or both in that order.
-QStringList SplitLines(const QString& phrase);
-
 // Appends the word that one line describes to the sentence, has a tool made for each code
 // that has none yet, and returns the line's points: one per code item, whatever it is.
 int AddSentenceLine(const QString& line, quint8 problemType, TSentenceLayout& sentence,
                     TToolMaker& tools);
-
-// The points of a phrase without reading it into a sentence: one per code item of its lines.
-int phrasePoints(const QString& phrase);
 
 // Every line of a phrase in order; returns the problem's points.
 int AddSentencePhrase(const QString& phrase, quint8 problemType, TSentenceLayout& sentence,

@@ -1,7 +1,7 @@
 #include "lessons/LessonEngine.h"
 
 #include "diagram/MarkMessage.h"
-#include "diagram/PhraseReader.h"
+#include "diagram/PhraseNotation.h"
 #include "lessons/LessonFrontEnd.h"
 #include "lessons/Progress.h"
 #include "lessons/TaskList.h"
