@@ -89,18 +89,22 @@ bool TDiagramPage::eventFilter(QObject* watched, QEvent* event)
 
 void TDiagramPage::startSentence(const lessons::TDiagramProblem& problem)
 {
-    problemType = problem.problemType;
     diagramSentence->Clear();
     ClearTools();
     if (m_help)
         m_help->setEnabled(true);
-    AddSentencePhrase(problem.phrase, problemType, diagramSentence->layout(), *this);
+    AddSentencePhrase(problem.phrase, problem.problemType, diagramSentence->layout(), *this);
     std::stable_sort(toolList.begin(), toolList.end(), [](const auto& a, const auto& b) {
         return StrToSpeechPart(a->Code) < StrToSpeechPart(b->Code);
     });
     panelDiagramResize();
     if (m_next)
         m_next->setFocus();
+}
+
+bool TDiagramPage::mechanics() const
+{
+    return m_engine.diagram().problemType == mechanicsProblem;
 }
 
 QStringList TDiagramPage::ToolCodes() const

@@ -62,14 +62,14 @@ public:
     TSVSentence* diagramSentence = nullptr;
     QWidget* panelDiagram = nullptr;
     std::vector<std::unique_ptr<TButtonItem>> toolList;
-    quint8 problemType = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QStringList ToolCodes() const override;
-    bool mechanics() const { return problemType == diagram::mechanicsProblem; }
+    // The problem's type is the engine's; the page reads it rather than keep a copy.
+    bool mechanics() const;
 
     lessons::LessonEngine& m_engine;
     QPushButton* m_help = nullptr;

@@ -229,9 +229,7 @@ int TProgress::ProblemErrors()
                               "WHERE  workbook_id = :wid\n       AND lesson_id = :lid\n"
                               "       AND user_id = :uid\n       AND task_id = :tid\n"
                               "       AND problem_id = :pid"));
-    sql.setParam(QStringLiteral("wid"), m_state.workbookPrefix);
-    sql.setParam(QStringLiteral("lid"), m_state.lessonID);
-    sql.setParam(QStringLiteral("uid"), m_state.userID);
+    bindLesson(sql);
     sql.setParam(QStringLiteral("tid"), m_state.currentTask.taskID);
     sql.setParam(QStringLiteral("pid"), m_state.currentTask.problemID);
     sql.open();

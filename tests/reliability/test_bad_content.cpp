@@ -102,7 +102,8 @@ QString TestBadContent::shownNow()
         for (const auto& tool : diagram.toolList)
             tools << tool->Panel->caption();
         return QStringLiteral("%1:%2|%3 points")
-            .arg(diagram.problemType == 2 ? QStringLiteral("mechanics") : QStringLiteral("diagram"),
+            .arg(main().engine().diagram().problemType == 2 ? QStringLiteral("mechanics")
+                                                            : QStringLiteral("diagram"),
                  tools.join(QLatin1Char(',')))
             .arg(main().engine().diagram().points);
     }
