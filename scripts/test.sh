@@ -7,5 +7,7 @@ build=${SYNTAVO_BUILD_DIR:-$root/build}
 bash "$root/scripts/install-packages.sh"
 bash "$root/scripts/build.sh"
 cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+# Most tests wait on servers, child processes and timers more than they compute, so twice as
+# many run at once as there are processors.
+ctest --output-on-failure -j"$(($(nproc) * 2))"
 bash "$root/scripts/fuzz-replay.sh"

@@ -134,7 +134,7 @@ QString postgresUnavailableReason()
     const QHash<QString, QString> info = readServerInfo();
     if (info.isEmpty()) {
         return QStringLiteral("PostgreSQL test server not available: cannot read %1 "
-                              "(did the postgres_server_start test run and pass?)")
+                              "(did the server_start test of its fixture run and pass?)")
             .arg(infoFile());
     }
     bool portOk = false;
