@@ -5,11 +5,11 @@
 #include "DemoInstallation.h"
 #include "StartupFixture.h"
 
-#include "app/Sound.h"
 #include "config/SettingsStore.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "platform/Pauses.h"
+#include "sound/Sound.h"
 #include "support/TestDatabases.h"
 
 #include <QFile>

@@ -2,11 +2,11 @@
 // A program folder with its embedded database, settings in a private folder, and a main
 // window built as the entry builds it, for driving the start-up sequence in tests.
 
-#include "app/DataModule.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "config/SettingKeys.h"
 #include "config/SettingsStore.h"
+#include "db/DataModule.h"
 #include "db/Schema.h"
 #include "platform/MessageBox.h"
 #include "support/TestDatabases.h"

@@ -1,6 +1,6 @@
 // The data module decides standalone or network use from the embedded database file alone.
 
-#include "app/DataModule.h"
+#include "db/DataModule.h"
 #include "db/Schema.h"
 
 #include <QDir>

@@ -9,8 +9,8 @@
 #include "WavFile.h"
 
 #include "app/Application.h"
-#include "app/Sound.h"
 #include "config/SettingsStore.h"
+#include "sound/Sound.h"
 #include "sound/SoundPlayer.h"
 
 #include <QAction>
@@ -83,7 +83,8 @@ private Q_SLOTS:
         config::SettingsStore store(folder.filePath("settings.ini"));
         TSound sound(store, folder.path());
         sound.PlayAudio("warm");
-        QTRY_COMPARE_WITH_TIMEOUT(sound.player().mediaStatus(), sound::SoundPlayer::EndOfMedia, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(sound.player().mediaStatus(), sound::SoundPlayer::EndOfMedia,
+                                  10000);
     }
 
     void init()
@@ -139,7 +140,8 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(soundRunning(), 10000);
             main().mnuSound->trigger();
             QVERIFY(!main().mnuSound->isChecked());
-            QTRY_COMPARE_WITH_TIMEOUT(player().playbackState(), sound::SoundPlayer::StoppedState, 2000);
+            QTRY_COMPARE_WITH_TIMEOUT(player().playbackState(), sound::SoundPlayer::StoppedState,
+                                      2000);
             QCOMPARE(playAudioSetting(), 0);
         } else {
             QCOMPARE(player().source(), QString());
@@ -231,7 +233,8 @@ private Q_SLOTS:
         if (playing)
             QVERIFY(main().sound().isPlaying());
         else
-            QTRY_COMPARE_WITH_TIMEOUT(player().playbackState(), sound::SoundPlayer::StoppedState, 2000);
+            QTRY_COMPARE_WITH_TIMEOUT(player().playbackState(), sound::SoundPlayer::StoppedState,
+                                      2000);
         QVERIFY(messages->requests().isEmpty());
     }
 

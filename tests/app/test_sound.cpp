@@ -3,8 +3,8 @@
 
 #include "WavFile.h"
 
-#include "app/Sound.h"
 #include "config/SettingsStore.h"
+#include "sound/Sound.h"
 #include "sound/SoundPlayer.h"
 
 #include <QDir>
@@ -171,7 +171,8 @@ private Q_SLOTS:
         setSettings(QString(), path(QStringLiteral("audio")));
         m_sound->PlayAudio(QStringLiteral("short"));
         QCOMPARE(source(), path(QStringLiteral("audio/short.WAV")));
-        QTRY_COMPARE_WITH_TIMEOUT(m_sound->player().mediaStatus(), sound::SoundPlayer::EndOfMedia, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sound->player().mediaStatus(), sound::SoundPlayer::EndOfMedia,
+                                  10000);
         QCOMPARE(m_sound->player().errorString(), QString());
         QTest::qWait(50);
         QCOMPARE(m_errors, QStringList());
@@ -212,8 +213,8 @@ private Q_SLOTS:
         QFETCH(QString, nextSource);
         setSettings(QStringLiteral("1"), path(QStringLiteral("audio")));
         m_sound->PlayAudio(QStringLiteral("welcome2")); // three seconds long
-        QTRY_COMPARE_WITH_TIMEOUT(m_sound->player().mediaStatus(), sound::SoundPlayer::BufferedMedia,
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sound->player().mediaStatus(),
+                                  sound::SoundPlayer::BufferedMedia, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(m_sound->player().position() > 0, 10000);
         QVERIFY(m_sound->isPlaying());
 
@@ -224,8 +225,8 @@ private Q_SLOTS:
             m_sound->PlayAudio(next);
         QCOMPARE(source(), path(nextSource));
         if (nextSource.endsWith(QLatin1String("short.WAV"))) {
-            QTRY_COMPARE_WITH_TIMEOUT(m_sound->player().mediaStatus(), sound::SoundPlayer::EndOfMedia,
-                                      10000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_sound->player().mediaStatus(),
+                                      sound::SoundPlayer::EndOfMedia, 10000);
         } else {
             QTest::qWait(300);
             QCOMPARE(m_sound->player().playbackState(), sound::SoundPlayer::StoppedState);
@@ -246,7 +247,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_errors.size(), 2, 10000);
 
         m_sound->PlayAudio(QStringLiteral("short"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_sound->player().mediaStatus(), sound::SoundPlayer::EndOfMedia, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sound->player().mediaStatus(), sound::SoundPlayer::EndOfMedia,
+                                  10000);
         QTest::qWait(50);
         QCOMPARE(m_errors.size(), 2);
     }

@@ -6,7 +6,6 @@
 
 #include "app/Application.h"
 #include "app/ProgramWindows.h"
-#include "app/WorkbookRegistry.h"
 #include "config/IsolatedConfig.h"
 #include "config/UnwritableFile.h"
 #include "db/Query.h"
@@ -15,6 +14,7 @@
 #include "lessons/QuestionPage.h"
 #include "lessons/ReviewPage.h"
 #include "lessons/WorkbookPage.h"
+#include "lessons/WorkbookRegistry.h"
 #include "users/PasswordHash.h"
 
 #include <QComboBox>

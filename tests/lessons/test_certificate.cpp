@@ -1,7 +1,7 @@
 // The certificate as printed: written to PDF and read back with pdftotext, every text where
 // the page's layout puts it, in millimetres from the sheet's corner.
 
-#include "lessons/Certificate.h"
+#include "print/Certificate.h"
 
 #include <QApplication>
 #include <QFile>
@@ -70,9 +70,7 @@ bool findText(const PdfPage& page, const QString& text, double topMm, Word& box)
             candidate.xMax = qMax(candidate.xMax, page.words[i + k].xMax);
             candidate.yMax = qMax(candidate.yMax, page.words[i + k].yMax);
         }
-        const auto distance = [topMm](const Word& w) {
-            return qAbs(w.yMin / pointsPerMm - topMm);
-        };
+        const auto distance = [topMm](const Word& w) { return qAbs(w.yMin / pointsPerMm - topMm); };
         if (!found || distance(candidate) < distance(box))
             box = candidate;
         found = true;
@@ -132,11 +130,10 @@ private Q_SLOTS:
         QFETCH(double, top);
         Word box;
         QVERIFY2(findText(page, text, top, box), qPrintable(text));
-        const QString where =
-            QStringLiteral("%1 at %2, %3 mm")
-                .arg(text)
-                .arg(box.xMin / pointsPerMm, 0, 'f', 2)
-                .arg(box.yMin / pointsPerMm, 0, 'f', 2);
+        const QString where = QStringLiteral("%1 at %2, %3 mm")
+                                  .arg(text)
+                                  .arg(box.xMin / pointsPerMm, 0, 'f', 2)
+                                  .arg(box.yMin / pointsPerMm, 0, 'f', 2);
         QVERIFY2(qAbs(box.xMin / pointsPerMm - left) <= 1.0, qPrintable(where));
         QVERIFY2(qAbs(box.yMin / pointsPerMm - top) <= 1.0, qPrintable(where));
     }

@@ -1,8 +1,8 @@
 #include "DiagramShots.h"
 #include "ResumePoint.h"
 
-#include "app/DataModule.h"
 #include "app/MainWindow.h"
+#include "db/DataModule.h"
 #include "diagram/DiagramPage.h"
 #include "diagram/SVSentence.h"
 #include "diagram/ToolPanel.h"

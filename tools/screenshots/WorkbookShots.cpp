@@ -1,12 +1,12 @@
 #include "WorkbookShots.h"
 
-#include "app/DataModule.h"
 #include "app/MainWindow.h"
-#include "app/Sound.h"
+#include "db/DataModule.h"
 #include "lessons/LessonPage.h"
 #include "lessons/TaskList.h"
 #include "lessons/WorkbookPage.h"
 #include "platform/MessageBox.h"
+#include "sound/Sound.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,19 +8,19 @@
 #include "WorkbookShots.h"
 #include "app/AboutWindow.h"
 #include "app/Application.h"
-#include "app/DataModule.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "config/ConfigureNetworkWindow.h"
 #include "config/ConfigureStandaloneWindow.h"
 #include "config/ConnectWindow.h"
 #include "config/SettingsStore.h"
+#include "db/DataModule.h"
 #include "lessons/AnswerChoices.h"
-#include "lessons/Certificate.h"
 #include "lessons/LessonEngine.h"
 #include "lessons/LessonPage.h"
 #include "lessons/QuestionPage.h"
 #include "platform/MessageBox.h"
+#include "print/Certificate.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,100 @@
+// The start-up sequence, run once when the splash window has closed: connect, make sure
+// an administrator exists on a network, register and check the workbooks, sign in.
+
+#include "app/Application.h"
+#include "db/DataModule.h"
+#include "app/MainWindow.h"
+#include "lessons/WorkbookRegistry.h"
+#include "config/ConnectWindow.h"
+#include "lessons/ContentStore.h"
+#include "lessons/WorkbookPage.h"
+#include "platform/MessageBox.h"
+#include "platform/WaitCursor.h"
+
+#include <QApplication>
+#include <QStackedWidget>
+
+void TfMain::OvcSplashDialogClose()
+{
+    if (m_startupRan || m_closing)
+        return;
+    m_startupRan = true;
+    bool goOn = false;
+    try {
+        goOn = runStartup();
+    } catch (...) {
+        // An unguarded query failed: the sequence ends where it stands, with the error shown.
+        SyntavoApplication::showException(std::current_exception());
+        Q_EMIT startupFinished(false);
+        return;
+    }
+    if (!goOn)
+        close();
+    Q_EMIT startupFinished(goOn);
+}
+
+// Returns false when the program must end.
+bool TfMain::runStartup()
+{
+    FormResize();
+    {
+        TfConnect connection(m_dm, m_store, m_windows.listServers, this);
+        if (!connection.Connect())
+            return false;
+    }
+    if (!isStandalone && !EnsureAdministrator())
+        return false;
+
+    TWorkbookRegistry registry(*m_dm.database(), m_store);
+    if (!registry.registerInstalledWorkbooks()) {
+        platform::showMessage(
+            this, QStringLiteral("Workbook Import Error"),
+            QStringLiteral("An error has occurred while setting up the workbook(s).  If this "
+                           "error continues, please contact technical support."),
+            platform::MessageIcon::Warning);
+        return false;
+    }
+    {
+        platform::WaitCursor wait;
+        registry.discardBrokenWorkbooks([] { QCoreApplication::processEvents(); });
+    }
+    if (registry.countValidWorkbooks() <= 0) {
+        platform::showMessage(this, QStringLiteral("Workbook Error"),
+                              QStringLiteral("No workbooks are defined in the database."),
+                              platform::MessageIcon::Warning);
+        return false;
+    }
+
+    const TSignInResult signedIn = m_windows.signIn ? m_windows.signIn(*this) : TSignInResult{};
+    if (!signedIn.ok)
+        return false;
+    state.userID = signedIn.userID;
+    isAdmin = signedIn.isAdmin;
+    mnuConfigure->setVisible(isStandalone || isAdmin);
+    mnuEditUsers->setVisible(isAdmin);
+    fillWorkbookList();
+    return true;
+}
+
+void TfMain::fillWorkbookList()
+{
+    {
+        platform::WaitCursor wait;
+        workbookPage()->clear();
+        lessons::ContentStore(*m_dm.database())
+            .readWorkbooks([this](const lessons::WorkbookRow& row) {
+                workbookPage()->addRow(row);
+                QCoreApplication::processEvents();
+            });
+        workbookPage()->selectFirst();
+    }
+    showPage(tabWorkbook);
+}
+
+bool TfMain::EnsureAdministrator()
+{
+    TWorkbookRegistry registry(*m_dm.database(), m_store);
+    if (registry.countAdministrators() != 0)
+        return true;
+    return m_windows.administratorSetUp && m_windows.administratorSetUp(*this);
+}
