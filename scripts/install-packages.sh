@@ -9,6 +9,7 @@ packages=(
   fonts-liberation gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   postgresql-15 xvfb xauth poppler-utils python3 pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev llvm-14
+  liblink-grammar-dev link-grammar-dictionaries-en
   "$@"
 )
 missing=()

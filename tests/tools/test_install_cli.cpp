@@ -92,6 +92,9 @@ void TestInstallCli::badUsage_data()
     QTest::newRow("option given twice")
         << QStringList{"import", "a.yaml", "--pg", "dbname=x", "--pg", "dbname=y"}
         << "syntavo-install: --pg is given twice";
+    QTest::newRow("switch given twice")
+        << QStringList{"check", "a.yaml", "--no-grammar", "--no-grammar"}
+        << "syntavo-install: --no-grammar is given twice";
     QTest::newRow("server without role")
         << QStringList{"create-server", "--pg", "dbname=x"}
         << "syntavo-install: create-server needs --pg and --client-role";
@@ -140,6 +143,25 @@ void TestInstallCli::checkReportsEveryProblem()
     QCOMPARE(run.lines(), QStringList({broken + ":12: error: unknown code \"PS_NOUNN\"",
                                        broken + ":13: warning: lesson 2 has no tasks",
                                        broken + ": 1 error, 1 warning"}));
+
+    // The grammar cross-check is on unless turned off, and its warnings fail nothing.
+    const QString uncoded = m_files->write(
+        QStringLiteral("uncoded.yaml"),
+        yamlLines({"prefix: SV", "name: Book", "lessons:", "  - id: 1", "    name: A",
+                   "    tasks:", "      - id: 1", "        action: DIAGRAM",
+                   "        sentences:", "          - id: 1", "            phrase: |",
+                   "              The", "              dog|PS_NOUN", "              chased",
+                   "              the", "              cat."}));
+    const ToolRun grammar = runTool({"check", uncoded}, environment());
+    SYNTAVO_TOOL_EXITS(grammar, 0);
+    QCOMPARE(grammar.lines(),
+             QStringList({uncoded + ":16: warning: \"cat.\" reads as a noun but has no PS_NOUN, "
+                                    "while the sentence offers the Noun tool: a student who "
+                                    "marks it so is refused",
+                          uncoded + ": 0 errors, 1 warning"}));
+    const ToolRun noGrammar = runTool({"check", uncoded, "--no-grammar"}, environment());
+    SYNTAVO_TOOL_EXITS(noGrammar, 0);
+    QCOMPARE(noGrammar.output, QString());
 
     // Warnings alone do not fail the check.
     const QString doubtful = m_files->write(
@@ -250,7 +272,8 @@ void TestInstallCli::demoWorkbookChecksCleanAndImports()
     const QString demo =
         qEnvironmentVariable("SYNTAVO_SOURCE_DIR") + QStringLiteral("/content/SV/SV.yaml");
     QVERIFY2(QFileInfo::exists(demo), qPrintable(demo));
-    const ToolRun checked = runTool({"check", demo}, environment());
+    // The notation alone: the grammar cross-check's notes on the demo are its own test's.
+    const ToolRun checked = runTool({"check", demo, "--no-grammar"}, environment());
     SYNTAVO_TOOL_EXITS(checked, 0);
     QCOMPARE(checked.output, QString());
 

@@ -6,12 +6,14 @@ namespace install {
 
 namespace {
 
-// What each command takes: positional arguments and options (all of which take a value).
+// What each command takes: positional arguments, options that take a value, and switches
+// that take none.
 struct Grammar
 {
     Command::Kind kind;
     int positionals;
     QStringList options;
+    QStringList switches = {};
 };
 
 const QHash<QString, Grammar>& grammars()
@@ -23,7 +25,7 @@ const QHash<QString, Grammar>& grammars()
           0,
           {QStringLiteral("--pg"), QStringLiteral("--client-role"),
            QStringLiteral("--client-password-file"), QStringLiteral("--owner")}}},
-        {QStringLiteral("check"), {Command::Kind::Check, 1, {}}},
+        {QStringLiteral("check"), {Command::Kind::Check, 1, {}, {QStringLiteral("--no-grammar")}}},
         {QStringLiteral("import"),
          {Command::Kind::Import,
           1,
@@ -43,7 +45,7 @@ QString CommandLine::usage()
         "usage: syntavo-install create-standalone PROGRAM_DIR\n"
         "       syntavo-install create-server --pg CONNINFO --client-role NAME "
         "[--client-password-file FILE|-] [--owner ROLE]\n"
-        "       syntavo-install check WORKBOOK.yaml\n"
+        "       syntavo-install check WORKBOOK.yaml [--no-grammar]\n"
         "       syntavo-install import WORKBOOK.yaml (--standalone PROGRAM_DIR | --pg CONNINFO "
         "[--owner ROLE]) [--settings INI_FILE]\n"
         "       syntavo-install audio-folder FOLDER [--settings INI_FILE]\n");
@@ -70,10 +72,17 @@ std::optional<Command> CommandLine::parse(const QStringList& arguments)
 
     QStringList positionals;
     QHash<QString, QString> options;
+    QStringList switches;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (!argument.startsWith(QLatin1String("--"))) {
             positionals << argument;
+            continue;
+        }
+        if (grammar->switches.contains(argument)) {
+            if (switches.contains(argument))
+                return fail(QStringLiteral("%1 is given twice").arg(argument));
+            switches << argument;
             continue;
         }
         QString option = argument;
@@ -117,6 +126,7 @@ std::optional<Command> CommandLine::parse(const QStringList& arguments)
         break;
     case Command::Kind::Check:
         command.workbook = positionals.first();
+        command.grammar = !switches.contains(QStringLiteral("--no-grammar"));
         break;
     case Command::Kind::Import:
         command.workbook = positionals.first();

@@ -31,6 +31,7 @@ struct Command
     QString passwordFile; // create-server, optional; "-" is standard input
     QString ownerRole;    // create-server, import --pg, optional
     QString workbook;     // check, import
+    bool grammar = true;  // check: hold the sentences against the grammar parser
     QString settingsFile; // import, audio-folder, optional
     QString audioFolder;  // audio-folder
 };

@@ -1,6 +1,8 @@
 #include "InstallCommands.h"
 
+#include "GrammarChecker.h"
 #include "InstallError.h"
+#include "LinkParser.h"
 #include "ServerSetup.h"
 #include "StandaloneSetup.h"
 #include "WorkbookAnnouncer.h"
@@ -134,12 +136,14 @@ int InstallCommands::createServer(const Command& command)
     return exitSuccess;
 }
 
-std::optional<Workbook> InstallCommands::readAndCheck(const QString& path)
+std::optional<Workbook> InstallCommands::readAndCheck(const QString& path, bool grammar)
 {
     Diagnostics diagnostics(path);
     std::optional<Workbook> workbook = WorkbookReader(diagnostics).read(path);
     if (workbook)
         WorkbookChecker(diagnostics).check(*workbook);
+    if (workbook && grammar)
+        checkGrammar(*workbook, diagnostics);
     for (const QString& line : diagnostics.lines())
         m_out << line << Qt::endl;
     if (!diagnostics.items().empty())
@@ -152,7 +156,18 @@ std::optional<Workbook> InstallCommands::readAndCheck(const QString& path)
 
 int InstallCommands::check(const Command& command)
 {
-    return readAndCheck(command.workbook) ? exitSuccess : exitErrors;
+    return readAndCheck(command.workbook, command.grammar) ? exitSuccess : exitErrors;
+}
+
+void InstallCommands::checkGrammar(const Workbook& workbook, Diagnostics& diagnostics)
+{
+    try {
+        const LinkParser parser;
+        GrammarChecker(diagnostics, parser).check(workbook);
+    } catch (const std::runtime_error& error) {
+        diagnostics.warning(0, QStringLiteral("the grammar check was skipped: %1")
+                                   .arg(QString::fromUtf8(error.what())));
+    }
 }
 
 int InstallCommands::importWorkbook(const Command& command)

@@ -31,7 +31,9 @@ private:
     int audioFolder(const Command& command);
 
     // The workbook when it has no errors; its diagnostics are printed either way.
-    std::optional<Workbook> readAndCheck(const QString& path);
+    // grammar: also hold the sentences against the grammar parser (slow; check only).
+    std::optional<Workbook> readAndCheck(const QString& path, bool grammar = false);
+    static void checkGrammar(const Workbook& workbook, Diagnostics& diagnostics);
     std::optional<db::ConnectionConfig> serverConfig(const QString& connInfo);
     bool announce(const Workbook& workbook, const QString& settingsFile);
     // The first line of the file; throws InstallError.

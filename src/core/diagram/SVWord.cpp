@@ -1,9 +1,9 @@
 #include "diagram/SVWord.h"
 
+#include "diagram/MechanicsText.h"
 #include "diagram/PartColor.h"
 
 #include <QFontMetrics>
-#include <QLocale>
 #include <QPainter>
 #include <array>
 
@@ -115,38 +115,7 @@ QString TSVWord::DerivedText() const
 {
     if (m_expectedMarks.isEmpty())
         return m_wordText;
-    const TPunctuationSet missing = m_expectedMarks - m_markedMarks;
-    QString text = m_fullText;
-    if (missing.contains(PUNC_CAPITALIZATION))
-        text = QLocale::system().toLower(text);
-    const std::array<std::pair<TSpeechPart, QChar>, 9> removals = {{
-        {PUNC_COMMA, u','},
-        {PUNC_PERIOD, u'.'},
-        {PUNC_EXCLAMATION, u'!'},
-        {PUNC_QUESTION_MARK, u'?'},
-        {PUNC_QUOTE, u'"'},
-        {PUNC_APOSTROPHE, u'\''},
-        {PUNC_SINGLE_QUOTE, u'\''},
-        {PUNC_COLON, u':'},
-        {PUNC_SEMI_COLON, u';'},
-    }};
-    for (const auto& [mark, character] : removals) {
-        if (missing.contains(mark))
-            text.remove(character);
-    }
-    if (missing.contains(PUNC_HYPHEN))
-        text.replace(u'-', u' ');
-    if (missing.contains(PUNC_HYPHEN_NO_SPACE))
-        text.remove(u'-');
-    if (missing.contains(PUNC_PARENTHESIS)) {
-        text.remove(u'(');
-        text.remove(u')');
-    }
-    if (missing.contains(PUNC_DASH)) {
-        while (text.contains(QStringLiteral("--")))
-            text.replace(QStringLiteral("--"), QStringLiteral(" "));
-    }
-    return text;
+    return hideMarks(m_fullText, m_expectedMarks - m_markedMarks);
 }
 
 void drawTextCell(QPainter& canvas, int x, int y, const QString& text)
