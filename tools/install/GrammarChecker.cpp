@@ -49,11 +49,12 @@ struct JoinedText
     std::vector<std::pair<int, int>> bytes;
 };
 
-// Quotation marks change nothing in a sentence's grammar, and the parser reads some of them
-// as words of their own; they are left out of what it is given.
+// The parser reads double quotation marks but stumbles on single ones around a word
+// ('Dreams'); they change nothing in the grammar, so they are left out of what it is given.
+// An apostrophe inside a word ("Let's") stays.
 QString withoutQuotes(QString text)
 {
-    const QString quotes = QStringLiteral("\"'\u201c\u201d\u2018\u2019");
+    const QString quotes = QStringLiteral("'\u2018\u2019");
     while (!text.isEmpty() && quotes.contains(text.front()))
         text.remove(0, 1);
     while (!text.isEmpty() && quotes.contains(text.back()))
