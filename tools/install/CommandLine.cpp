@@ -6,31 +6,34 @@ namespace install {
 
 namespace {
 
-// What each command takes: positional arguments and options (all of which take a value).
+// What each command takes: positional arguments, options that take a value, and flags.
 struct Grammar
 {
     Command::Kind kind;
     int positionals;
     QStringList options;
+    QStringList flags;
 };
 
 const QHash<QString, Grammar>& grammars()
 {
     static const QHash<QString, Grammar> table{
-        {QStringLiteral("create-standalone"), {Command::Kind::CreateStandalone, 1, {}}},
+        {QStringLiteral("create-standalone"), {Command::Kind::CreateStandalone, 1, {}, {}}},
         {QStringLiteral("create-server"),
          {Command::Kind::CreateServer,
           0,
           {QStringLiteral("--pg"), QStringLiteral("--client-role"),
-           QStringLiteral("--client-password-file"), QStringLiteral("--owner")}}},
-        {QStringLiteral("check"), {Command::Kind::Check, 1, {}}},
+           QStringLiteral("--client-password-file"), QStringLiteral("--owner")},
+          {}}},
+        {QStringLiteral("check"), {Command::Kind::Check, 1, {}, {QStringLiteral("--no-spelling")}}},
         {QStringLiteral("import"),
          {Command::Kind::Import,
           1,
           {QStringLiteral("--standalone"), QStringLiteral("--pg"), QStringLiteral("--settings"),
-           QStringLiteral("--owner")}}},
+           QStringLiteral("--owner")},
+          {}}},
         {QStringLiteral("audio-folder"),
-         {Command::Kind::AudioFolder, 1, {QStringLiteral("--settings")}}},
+         {Command::Kind::AudioFolder, 1, {QStringLiteral("--settings")}, {}}},
     };
     return table;
 }
@@ -43,7 +46,7 @@ QString CommandLine::usage()
         "usage: syntavo-install create-standalone PROGRAM_DIR\n"
         "       syntavo-install create-server --pg CONNINFO --client-role NAME "
         "[--client-password-file FILE|-] [--owner ROLE]\n"
-        "       syntavo-install check WORKBOOK.yaml\n"
+        "       syntavo-install check WORKBOOK.yaml [--no-spelling]\n"
         "       syntavo-install import WORKBOOK.yaml (--standalone PROGRAM_DIR | --pg CONNINFO "
         "[--owner ROLE]) [--settings INI_FILE]\n"
         "       syntavo-install audio-folder FOLDER [--settings INI_FILE]\n");
@@ -70,10 +73,20 @@ std::optional<Command> CommandLine::parse(const QStringList& arguments)
 
     QStringList positionals;
     QHash<QString, QString> options;
+    QStringList flags;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (!argument.startsWith(QLatin1String("--"))) {
             positionals << argument;
+            continue;
+        }
+        if (const QString flag = argument.section(QLatin1Char('='), 0, 0);
+            grammar->flags.contains(flag)) {
+            if (flag != argument)
+                return fail(QStringLiteral("%1 takes no value").arg(flag));
+            if (flags.contains(flag))
+                return fail(QStringLiteral("%1 is given twice").arg(flag));
+            flags << flag;
             continue;
         }
         QString option = argument;
@@ -107,6 +120,7 @@ std::optional<Command> CommandLine::parse(const QStringList& arguments)
     command.passwordFile = options.value(QStringLiteral("--client-password-file"));
     command.ownerRole = options.value(QStringLiteral("--owner"));
     command.settingsFile = options.value(QStringLiteral("--settings"));
+    command.spelling = !flags.contains(QStringLiteral("--no-spelling"));
     switch (command.kind) {
     case Command::Kind::CreateStandalone:
         command.programDir = positionals.first();

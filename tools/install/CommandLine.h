@@ -33,6 +33,7 @@ struct Command
     QString workbook;     // check, import
     QString settingsFile; // import, audio-folder, optional
     QString audioFolder;  // audio-folder
+    bool spelling = true; // check; false with --no-spelling
 };
 
 class CommandLine

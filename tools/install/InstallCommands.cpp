@@ -2,6 +2,7 @@
 
 #include "InstallError.h"
 #include "ServerSetup.h"
+#include "SpellingChecker.h"
 #include "StandaloneSetup.h"
 #include "WorkbookAnnouncer.h"
 #include "WorkbookChecker.h"
@@ -134,12 +135,14 @@ int InstallCommands::createServer(const Command& command)
     return exitSuccess;
 }
 
-std::optional<Workbook> InstallCommands::readAndCheck(const QString& path)
+std::optional<Workbook> InstallCommands::readAndCheck(const QString& path, bool spelling)
 {
     Diagnostics diagnostics(path);
     std::optional<Workbook> workbook = WorkbookReader(diagnostics).read(path);
     if (workbook)
         WorkbookChecker(diagnostics).check(*workbook);
+    if (workbook && spelling)
+        SpellingChecker(diagnostics).check(*workbook);
     for (const QString& line : diagnostics.lines())
         m_out << line << Qt::endl;
     if (!diagnostics.items().empty())
@@ -152,7 +155,7 @@ std::optional<Workbook> InstallCommands::readAndCheck(const QString& path)
 
 int InstallCommands::check(const Command& command)
 {
-    return readAndCheck(command.workbook) ? exitSuccess : exitErrors;
+    return readAndCheck(command.workbook, command.spelling) ? exitSuccess : exitErrors;
 }
 
 int InstallCommands::importWorkbook(const Command& command)
@@ -165,7 +168,7 @@ int InstallCommands::importWorkbook(const Command& command)
     } else {
         config = db::ConnectionConfig::standalone(StandaloneSetup::dataFolder(command.programDir));
     }
-    const std::optional<Workbook> workbook = readAndCheck(command.workbook);
+    const std::optional<Workbook> workbook = readAndCheck(command.workbook, false);
     if (!workbook)
         return failure(QStringLiteral("%1 was not imported").arg(command.workbook));
 

@@ -30,8 +30,9 @@ private:
     int importWorkbook(const Command& command);
     int audioFolder(const Command& command);
 
-    // The workbook when it has no errors; its diagnostics are printed either way.
-    std::optional<Workbook> readAndCheck(const QString& path);
+    // The workbook when it has no errors; its diagnostics are printed either way. Spelling
+    // is checked only on request: it warns, and an import does not wait for it.
+    std::optional<Workbook> readAndCheck(const QString& path, bool spelling);
     std::optional<db::ConnectionConfig> serverConfig(const QString& connInfo);
     bool announce(const Workbook& workbook, const QString& settingsFile);
     // The first line of the file; throws InstallError.
