@@ -18,6 +18,14 @@ inline QString yamlLines(const QStringList& lines)
     return lines.join(QLatin1Char('\n')) + '\n';
 }
 
+// Lines 1 to 6 of a workbook whose first lesson's tasks follow from line 7 on.
+inline QString withTasks(const QStringList& tasks)
+{
+    return yamlLines(QStringList{"prefix: SV", "name: Book", "lessons:", "  - id: 1",
+                                 "    name: L1", "    tasks:"} +
+                     tasks);
+}
+
 class WorkbookFixture
 {
 public:
@@ -123,6 +131,8 @@ inline QVariantMap cleanWorkbookFiles()
         {QStringLiteral("review/nouns.rtf"),
          QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 A noun names a thing.\\par}\n")},
         {QStringLiteral("questions/q2.rtf"), QByteArray("Pick the {\\b right} one.")},
+        // The mechanics sentence writes the place name in small letters.
+        {QStringLiteral("words.txt"), QByteArray("france\n")},
     };
 }
 

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void badUsage();
     void helpIsNoError();
     void checkReportsEveryProblem();
+    void spellingWarnsUnlessTurnedOff();
     void createStandaloneRefusesMissingFolder();
     void standaloneLifeKeepsData();
     void importRefusesBrokenWorkbook();
@@ -80,6 +81,8 @@ void TestInstallCli::badUsage_data()
     QTest::newRow("option of another command")
         << QStringList{"check", "a.yaml", "--settings", "s.ini"}
         << "syntavo-install: check takes no option --settings";
+    QTest::newRow("flag with a value") << QStringList{"check", "a.yaml", "--no-spelling=yes"}
+                                       << "syntavo-install: --no-spelling takes no value";
     QTest::newRow("option without value") << QStringList{"import", "a.yaml", "--standalone"}
                                           << "syntavo-install: --standalone needs a value";
     QTest::newRow("import without a database")
@@ -170,6 +173,28 @@ void TestInstallCli::checkReportsEveryProblem()
     const ToolRun warned = runTool({"check", doubtful}, environment());
     SYNTAVO_TOOL_EXITS(warned, 0);
     QCOMPARE(warned.lines().value(0), doubtful + ":4: warning: lesson 1 has no tasks");
+}
+
+// Spelling warnings never fail the check, and --no-spelling leaves the spelling alone.
+void TestInstallCli::spellingWarnsUnlessTurnedOff()
+{
+    const QString typo = m_files->write(
+        QStringLiteral("typo.yaml"),
+        yamlLines({"prefix: SV", "name: Book", "lessons:", "  - id: 1", "    name: A",
+                   "    tasks:", "      - id: 1", "        action: DIAGRAM", "        sentences:",
+                   "          - id: 1", "            phrase: |", "              dgo|PS_NOUN"}));
+    // The grammar check has its own say on a one-word sentence; only the spelling is asked here.
+    const ToolRun spelled = runTool({"check", typo, "--no-grammar"}, environment());
+    SYNTAVO_TOOL_EXITS(spelled, 0);
+    QCOMPARE(spelled.lines().size(), 2);
+    QVERIFY2(spelled.lines().first().startsWith(typo + ":12: warning: unknown word \"dgo\""),
+             qPrintable(spelled.output));
+    QCOMPARE(spelled.lines().last(), typo + ": 0 errors, 1 warning");
+
+    const ToolRun unspelled =
+        runTool({"check", "--no-spelling", typo, "--no-grammar"}, environment());
+    SYNTAVO_TOOL_EXITS(unspelled, 0);
+    QCOMPARE(unspelled.output, QString());
 }
 
 void TestInstallCli::createStandaloneRefusesMissingFolder()
@@ -272,8 +297,9 @@ void TestInstallCli::demoWorkbookChecksCleanAndImports()
     const QString demo =
         qEnvironmentVariable("SYNTAVO_SOURCE_DIR") + QStringLiteral("/content/SV/SV.yaml");
     QVERIFY2(QFileInfo::exists(demo), qPrintable(demo));
-    // The notation alone: the grammar cross-check's notes on the demo are its own test's.
-    const ToolRun checked = runTool({"check", demo, "--no-grammar"}, environment());
+    // The notation alone: test_grammar_check and test_spelling cover the other checks.
+    const ToolRun checked =
+        runTool({"check", demo, "--no-grammar", "--no-spelling"}, environment());
     SYNTAVO_TOOL_EXITS(checked, 0);
     QCOMPARE(checked.output, QString());
 

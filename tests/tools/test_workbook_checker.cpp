@@ -10,17 +10,10 @@
 #include <QTest>
 
 using namespace install;
+using toolstest::withTasks;
 using toolstest::yamlLines;
 
 namespace {
-
-// Lines 1 to 6 of a workbook whose first lesson's tasks follow from line 7 on.
-QString withTasks(const QStringList& tasks)
-{
-    return yamlLines(QStringList{"prefix: SV", "name: Book", "lessons:", "  - id: 1",
-                                 "    name: L1", "    tasks:"} +
-                     tasks);
-}
 
 // A workbook whose only sentence, in a task of this action, has this one phrase line at
 // line 12.

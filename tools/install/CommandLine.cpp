@@ -6,33 +6,38 @@ namespace install {
 
 namespace {
 
-// What each command takes: positional arguments, options that take a value, and switches
-// that take none.
+// What each command takes: positional arguments, options that take a value, and flags.
 struct Grammar
 {
     Command::Kind kind;
     int positionals;
     QStringList options;
-    QStringList switches = {};
+    QStringList flags;
 };
 
 const QHash<QString, Grammar>& grammars()
 {
     static const QHash<QString, Grammar> table{
-        {QStringLiteral("create-standalone"), {Command::Kind::CreateStandalone, 1, {}}},
+        {QStringLiteral("create-standalone"), {Command::Kind::CreateStandalone, 1, {}, {}}},
         {QStringLiteral("create-server"),
          {Command::Kind::CreateServer,
           0,
           {QStringLiteral("--pg"), QStringLiteral("--client-role"),
-           QStringLiteral("--client-password-file"), QStringLiteral("--owner")}}},
-        {QStringLiteral("check"), {Command::Kind::Check, 1, {}, {QStringLiteral("--no-grammar")}}},
+           QStringLiteral("--client-password-file"), QStringLiteral("--owner")},
+          {}}},
+        {QStringLiteral("check"),
+         {Command::Kind::Check,
+          1,
+          {},
+          {QStringLiteral("--no-grammar"), QStringLiteral("--no-spelling")}}},
         {QStringLiteral("import"),
          {Command::Kind::Import,
           1,
           {QStringLiteral("--standalone"), QStringLiteral("--pg"), QStringLiteral("--settings"),
-           QStringLiteral("--owner")}}},
+           QStringLiteral("--owner")},
+          {}}},
         {QStringLiteral("audio-folder"),
-         {Command::Kind::AudioFolder, 1, {QStringLiteral("--settings")}}},
+         {Command::Kind::AudioFolder, 1, {QStringLiteral("--settings")}, {}}},
     };
     return table;
 }
@@ -45,7 +50,7 @@ QString CommandLine::usage()
         "usage: syntavo-install create-standalone PROGRAM_DIR\n"
         "       syntavo-install create-server --pg CONNINFO --client-role NAME "
         "[--client-password-file FILE|-] [--owner ROLE]\n"
-        "       syntavo-install check WORKBOOK.yaml [--no-grammar]\n"
+        "       syntavo-install check WORKBOOK.yaml [--no-grammar] [--no-spelling]\n"
         "       syntavo-install import WORKBOOK.yaml (--standalone PROGRAM_DIR | --pg CONNINFO "
         "[--owner ROLE]) [--settings INI_FILE]\n"
         "       syntavo-install audio-folder FOLDER [--settings INI_FILE]\n");
@@ -72,17 +77,20 @@ std::optional<Command> CommandLine::parse(const QStringList& arguments)
 
     QStringList positionals;
     QHash<QString, QString> options;
-    QStringList switches;
+    QStringList flags;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (!argument.startsWith(QLatin1String("--"))) {
             positionals << argument;
             continue;
         }
-        if (grammar->switches.contains(argument)) {
-            if (switches.contains(argument))
-                return fail(QStringLiteral("%1 is given twice").arg(argument));
-            switches << argument;
+        if (const QString flag = argument.section(QLatin1Char('='), 0, 0);
+            grammar->flags.contains(flag)) {
+            if (flag != argument)
+                return fail(QStringLiteral("%1 takes no value").arg(flag));
+            if (flags.contains(flag))
+                return fail(QStringLiteral("%1 is given twice").arg(flag));
+            flags << flag;
             continue;
         }
         QString option = argument;
@@ -116,6 +124,8 @@ std::optional<Command> CommandLine::parse(const QStringList& arguments)
     command.passwordFile = options.value(QStringLiteral("--client-password-file"));
     command.ownerRole = options.value(QStringLiteral("--owner"));
     command.settingsFile = options.value(QStringLiteral("--settings"));
+    command.grammar = !flags.contains(QStringLiteral("--no-grammar"));
+    command.spelling = !flags.contains(QStringLiteral("--no-spelling"));
     switch (command.kind) {
     case Command::Kind::CreateStandalone:
         command.programDir = positionals.first();
@@ -126,7 +136,6 @@ std::optional<Command> CommandLine::parse(const QStringList& arguments)
         break;
     case Command::Kind::Check:
         command.workbook = positionals.first();
-        command.grammar = !switches.contains(QStringLiteral("--no-grammar"));
         break;
     case Command::Kind::Import:
         command.workbook = positionals.first();

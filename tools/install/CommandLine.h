@@ -34,6 +34,7 @@ struct Command
     bool grammar = true;  // check: hold the sentences against the grammar parser
     QString settingsFile; // import, audio-folder, optional
     QString audioFolder;  // audio-folder
+    bool spelling = true; // check; false with --no-spelling
 };
 
 class CommandLine

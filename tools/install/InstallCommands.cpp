@@ -4,6 +4,7 @@
 #include "InstallError.h"
 #include "LinkParser.h"
 #include "ServerSetup.h"
+#include "SpellingChecker.h"
 #include "StandaloneSetup.h"
 #include "WorkbookAnnouncer.h"
 #include "WorkbookChecker.h"
@@ -136,7 +137,8 @@ int InstallCommands::createServer(const Command& command)
     return exitSuccess;
 }
 
-std::optional<Workbook> InstallCommands::readAndCheck(const QString& path, bool grammar)
+std::optional<Workbook> InstallCommands::readAndCheck(const QString& path, bool grammar,
+                                                      bool spelling)
 {
     Diagnostics diagnostics(path);
     std::optional<Workbook> workbook = WorkbookReader(diagnostics).read(path);
@@ -144,6 +146,8 @@ std::optional<Workbook> InstallCommands::readAndCheck(const QString& path, bool 
         WorkbookChecker(diagnostics).check(*workbook);
     if (workbook && grammar)
         checkGrammar(*workbook, diagnostics);
+    if (workbook && spelling)
+        SpellingChecker(diagnostics).check(*workbook);
     for (const QString& line : diagnostics.lines())
         m_out << line << Qt::endl;
     if (!diagnostics.items().empty())
@@ -156,7 +160,8 @@ std::optional<Workbook> InstallCommands::readAndCheck(const QString& path, bool 
 
 int InstallCommands::check(const Command& command)
 {
-    return readAndCheck(command.workbook, command.grammar) ? exitSuccess : exitErrors;
+    return readAndCheck(command.workbook, command.grammar, command.spelling) ? exitSuccess
+                                                                             : exitErrors;
 }
 
 void InstallCommands::checkGrammar(const Workbook& workbook, Diagnostics& diagnostics)
@@ -180,7 +185,7 @@ int InstallCommands::importWorkbook(const Command& command)
     } else {
         config = db::ConnectionConfig::standalone(StandaloneSetup::dataFolder(command.programDir));
     }
-    const std::optional<Workbook> workbook = readAndCheck(command.workbook);
+    const std::optional<Workbook> workbook = readAndCheck(command.workbook, false, false);
     if (!workbook)
         return failure(QStringLiteral("%1 was not imported").arg(command.workbook));
 

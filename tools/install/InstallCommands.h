@@ -30,9 +30,9 @@ private:
     int importWorkbook(const Command& command);
     int audioFolder(const Command& command);
 
-    // The workbook when it has no errors; its diagnostics are printed either way.
-    // grammar: also hold the sentences against the grammar parser (slow; check only).
-    std::optional<Workbook> readAndCheck(const QString& path, bool grammar = false);
+    // The workbook when it has no errors; its diagnostics are printed either way. Grammar
+    // and spelling are checked only on request: they warn, and an import does not wait for them.
+    std::optional<Workbook> readAndCheck(const QString& path, bool grammar, bool spelling);
     static void checkGrammar(const Workbook& workbook, Diagnostics& diagnostics);
     std::optional<db::ConnectionConfig> serverConfig(const QString& connInfo);
     bool announce(const Workbook& workbook, const QString& settingsFile);

@@ -154,8 +154,8 @@ void WorkbookImporter::insertTask(const QString& prefix, const Workbook& workboo
                                ? fileText(workbook, question.questionFile.value)
                                : question.question.value);
             query.setParam(QStringLiteral("answers"), question.answersText());
-            query.setParam(QStringLiteral("correct"), question.correctResponse);
-            query.setParam(QStringLiteral("wrong"), question.errorResponse);
+            query.setParam(QStringLiteral("correct"), question.correctResponse.value);
+            query.setParam(QStringLiteral("wrong"), question.errorResponse.value);
             query.execSql();
             ++m_counts.questions;
         }

@@ -179,9 +179,8 @@ Question WorkbookReader::readQuestion(const YAML::Node& node)
         question.answersLine = fields.keyLine("answers");
         question.answers = readAnswers(answers);
     }
-    question.correctResponse =
-        fields.text("correct_response", Need::Optional, TextForm::Block).value;
-    question.errorResponse = fields.text("error_response", Need::Optional, TextForm::Block).value;
+    question.correctResponse = fields.text("correct_response", Need::Optional, TextForm::Block);
+    question.errorResponse = fields.text("error_response", Need::Optional, TextForm::Block);
     return question;
 }
 

@@ -53,8 +53,8 @@ struct Question
     Sourced<QString> questionFile; // a file that holds it (relative to the workbook)
     int answersLine = 0;
     std::vector<AnswerLine> answers;
-    QString correctResponse;
-    QString errorResponse;
+    Sourced<QString> correctResponse;
+    Sourced<QString> errorResponse;
 
     // The answers as the program stores them: one a line.
     QString answersText() const;

@@ -17,23 +17,9 @@ namespace {
 const QString tooLarge =
     QStringLiteral("The text is too large to be shown: it is longer than one megabyte.");
 
-bool isBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v' ||
-           c == 0xFEFF; // a byte-order mark left in front of the text
-}
-
-qsizetype firstNonBlank(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && isBlank(text[i].unicode()))
-        ++i;
-    return i;
-}
-
 bool startsWithRtf(QStringView text)
 {
-    return text.sliced(firstNonBlank(text)).startsWith(u"{\\rtf");
+    return rtfStart(text) >= 0;
 }
 
 // Qt breaks a word that is wider than the line only after measuring the rest of it, line after
@@ -90,7 +76,7 @@ RichTextResult loadRtf(QTextDocument& document, QStringView text, bool rawBytes)
 {
     document.clear();
     rtf::RtfDocumentBuilder builder(document, rawBytes);
-    builder.build(text.sliced(firstNonBlank(text)));
+    builder.build(text.sliced(rtfStart(text)));
     if (builder.wasCut())
         endCut(document);
     chooseWrapping(document);
@@ -144,11 +130,6 @@ QString plainTextFromBytes(const QByteArray& bytes)
 }
 
 } // namespace
-
-bool looksLikeRtf(const QString& text)
-{
-    return startsWithRtf(text);
-}
 
 RichTextResult loadRichText(QTextDocument& document, const QString& text)
 {

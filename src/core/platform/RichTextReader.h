@@ -3,6 +3,8 @@
 // processors write it, or plain text. Built for untrusted content: bounded in size, depth and
 // tables, and it never loads a resource.
 
+#include "platform/RtfPlainText.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -34,8 +36,5 @@ RichTextResult loadRichText(QTextDocument& document, const QString& text);
 // The same for raw file bytes: bytes above 0x7F inside RTF are decoded with the document's code
 // page (\ansicpg, Windows-1252 by default); plain text is UTF-8 when valid, else Windows-1252.
 RichTextResult loadRichText(QTextDocument& document, const QByteArray& bytes);
-
-// True when text starts, after blanks, with "{\rtf".
-bool looksLikeRtf(const QString& text);
 
 } // namespace platform

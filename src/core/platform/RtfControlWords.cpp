@@ -1,6 +1,6 @@
 #include "platform/RtfControlWords.h"
 
-#include <QFont>
+#include <QChar>
 
 #include <unordered_map>
 
@@ -159,14 +159,14 @@ Table makeTable()
     addAll(t, {"highlight", "cb", "chcbpat"}, ControlWord{Action::Background});
 
     t.emplace("fcharset", ControlWord{Action::FontCharset});
-    t.emplace("fnil", ControlWord{Action::FontFamilyClass, QFont::AnyStyle});
-    t.emplace("froman", ControlWord{Action::FontFamilyClass, QFont::Serif});
-    t.emplace("fswiss", ControlWord{Action::FontFamilyClass, QFont::SansSerif});
-    t.emplace("fmodern", ControlWord{Action::FontFamilyClass, QFont::TypeWriter});
-    t.emplace("fscript", ControlWord{Action::FontFamilyClass, QFont::Cursive});
-    t.emplace("fdecor", ControlWord{Action::FontFamilyClass, QFont::Decorative});
-    t.emplace("ftech", ControlWord{Action::FontFamilyClass, QFont::AnyStyle});
-    t.emplace("fbidi", ControlWord{Action::FontFamilyClass, QFont::AnyStyle});
+    t.emplace("fnil", ControlWord{Action::FontFamilyClass, int(FontFamily::Any)});
+    t.emplace("froman", ControlWord{Action::FontFamilyClass, int(FontFamily::Serif)});
+    t.emplace("fswiss", ControlWord{Action::FontFamilyClass, int(FontFamily::SansSerif)});
+    t.emplace("fmodern", ControlWord{Action::FontFamilyClass, int(FontFamily::Monospace)});
+    t.emplace("fscript", ControlWord{Action::FontFamilyClass, int(FontFamily::Script)});
+    t.emplace("fdecor", ControlWord{Action::FontFamilyClass, int(FontFamily::Decorative)});
+    t.emplace("ftech", ControlWord{Action::FontFamilyClass, int(FontFamily::Any)});
+    t.emplace("fbidi", ControlWord{Action::FontFamilyClass, int(FontFamily::Any)});
     t.emplace("red", ControlWord{Action::Red});
     t.emplace("green", ControlWord{Action::Green});
     t.emplace("blue", ControlWord{Action::Blue});

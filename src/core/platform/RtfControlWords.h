@@ -6,6 +6,20 @@
 
 namespace platform::rtf {
 
+// Font and colour tables hold at most this many entries; further ones are ignored.
+inline constexpr int maxTableEntries = 1024;
+
+// The value of Action::FontFamilyClass (\fnil, \froman, \fswiss ...).
+enum class FontFamily
+{
+    Any,
+    Serif,
+    SansSerif,
+    Monospace,
+    Script,
+    Decorative
+};
+
 enum class Action
 {
     Ignore,
@@ -48,7 +62,7 @@ enum class Action
     Background,
     // Font and colour tables.
     FontCharset,
-    FontFamilyClass, // value: a QFont::StyleHint
+    FontFamilyClass, // value: a FontFamily
     Red,
     Green,
     Blue,

@@ -2,6 +2,8 @@
 // The character and paragraph properties that an RTF group carries, the font and colour tables
 // they refer to, and their conversion into Qt's text formats.
 
+#include "platform/RtfControlWords.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -13,9 +15,6 @@
 #include <optional>
 
 namespace platform::rtf {
-
-// Font and colour tables hold at most this many entries; further ones are ignored.
-inline constexpr int maxTableEntries = 1024;
 
 struct CharacterProperties
 {

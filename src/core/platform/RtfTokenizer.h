@@ -27,6 +27,10 @@ struct RtfToken
     char16_t symbol = 0; // ControlSymbol: the character after the backslash ('\n' for a line end)
     unsigned char byte = 0; // HexByte
     QStringView text;       // Text: a run without backslashes, braces and line ends
+
+    int parameterOr(int otherwise) const { return hasParameter ? parameter : otherwise; }
+    // A toggle (\b, \v) is on without a parameter and with any but 0.
+    bool isOn() const { return !hasParameter || parameter != 0; }
 };
 
 class RtfTokenizer
