@@ -111,12 +111,22 @@ void TSVWord::SetWordText(const QString& text)
     notify(OnChange);
 }
 
+void TSVWord::ShowExpected(bool shown)
+{
+    if (shown == m_showExpected)
+        return;
+    m_showExpected = shown;
+    notify(OnChange);
+}
+
 QString TSVWord::DerivedText() const
 {
     if (m_expectedMarks.isEmpty())
         return m_wordText;
-    const TPunctuationSet missing = m_expectedMarks - m_markedMarks;
-    QString text = m_fullText;
+    const TPunctuationSet missing = m_expectedMarks - ShownMarks();
+    // Marking the substitute replaces the full text; showing it only borrows it.
+    QString text =
+        m_showExpected && m_expectedMarks.contains(PUNC_SUBSTITUTE) ? m_substituteText : m_fullText;
     if (missing.contains(PUNC_CAPITALIZATION))
         text = QLocale::system().toLower(text);
     const std::array<std::pair<TSpeechPart, QChar>, 9> removals = {{
@@ -167,15 +177,15 @@ void TSVWord::PaintWord(QPainter& canvas)
     canvas.setBrush(Qt::NoBrush);
 
     QFont textFont = savedFont;
-    if (m_markedMarks.contains(PUNC_UNDERLINE))
+    if (ShownMarks().contains(PUNC_UNDERLINE))
         textFont.setUnderline(true);
     canvas.setFont(textFont);
 
     if (!m_expectedMarks.isEmpty())
         SetWordText(DerivedText());
 
-    if (!(m_markedParts * colorParts()).isEmpty()) {
-        const QColor fill = toQColor(GetPartColor(m_markedParts, false));
+    if (!(ShownParts() * colorParts()).isEmpty()) {
+        const QColor fill = toQColor(GetPartColor(ShownParts(), false));
         canvas.setPen(fill);
         canvas.setBrush(fill);
         canvas.fillRect(BoundsRect(), fill);
@@ -192,7 +202,7 @@ void TSVWord::PaintWord(QPainter& canvas)
 void TSVWord::paintLabels(QPainter& canvas, const QColor& fontColor)
 {
     for (TSpeechPart part : kLabelDrawOrder) {
-        if (!m_markedParts.contains(part))
+        if (!ShownParts().contains(part))
             continue;
         canvas.setFont(labelFont(canvas.font()));
         canvas.setPen(fontColor);
