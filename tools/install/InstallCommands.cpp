@@ -1,12 +1,11 @@
 #include "InstallCommands.h"
 
+#include "CheckedWorkbook.h"
 #include "InstallError.h"
 #include "ServerSetup.h"
 #include "StandaloneSetup.h"
 #include "WorkbookAnnouncer.h"
-#include "WorkbookChecker.h"
 #include "WorkbookImporter.h"
-#include "WorkbookReader.h"
 #include "config/SettingKeys.h"
 #include "config/SettingsStore.h"
 #include "db/Database.h"
@@ -20,16 +19,6 @@
 #include <memory>
 
 namespace install {
-
-namespace {
-
-QString plural(int count, const char* noun)
-{
-    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(noun),
-                                                    count == 1 ? QString() : QStringLiteral("s"));
-}
-
-} // namespace
 
 InstallCommands::InstallCommands(QTextStream& messages) : m_out(messages) {}
 
@@ -136,18 +125,10 @@ int InstallCommands::createServer(const Command& command)
 
 std::optional<Workbook> InstallCommands::readAndCheck(const QString& path)
 {
-    Diagnostics diagnostics(path);
-    std::optional<Workbook> workbook = WorkbookReader(diagnostics).read(path);
-    if (workbook)
-        WorkbookChecker(diagnostics).check(*workbook);
-    for (const QString& line : diagnostics.lines())
+    CheckedWorkbook checked = readAndCheckWorkbook(path);
+    for (const QString& line : checked.messages)
         m_out << line << Qt::endl;
-    if (!diagnostics.items().empty())
-        m_out << path << ": " << plural(diagnostics.errorCount(), "error") << ", "
-              << plural(diagnostics.warningCount(), "warning") << Qt::endl;
-    if (diagnostics.hasErrors())
-        return std::nullopt;
-    return workbook;
+    return std::move(checked.workbook);
 }
 
 int InstallCommands::check(const Command& command)
