@@ -209,8 +209,11 @@ private Q_SLOTS:
         QVERIFY(main().dataModule().database()->config().inMemory);
         QVERIFY(messages->requests().isEmpty());
 
-        // Worked a little, reloaded and closed, the preview has still written nothing: no
-        // settings, nothing in the home folder, no data folder beside the program.
+        // With the Sound switch flipped and the lesson list shown and left (both of which
+        // write settings), an entry worked, reloaded and closed, the preview has still written
+        // nothing: no settings, nothing in the home folder, no data folder beside the program.
+        main().mnuSound->trigger();
+        main().showLessonPage();
         main().engine().goToEntry(5);
         QSignalSpy reloaded(session.get(), &preview::PreviewSession::reloaded);
         action("mnuReload")->trigger();
