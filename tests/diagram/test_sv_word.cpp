@@ -100,6 +100,8 @@ private Q_SLOTS:
     void labelsStandCentredAboveTheWord();
     void underlineMarksTheTextNotTheLabels();
     void refusalMessages();
+    void showingExpectedPaintsTheAnswerAndTakesItAway_data();
+    void showingExpectedPaintsTheAnswerAndTakesItAway();
 };
 
 void TestSVWord::construction_data()
@@ -486,6 +488,75 @@ void TestSVWord::refusalMessages()
              QString("Part of speech specified is not valid for this word."));
     QCOMPARE(QString(EInvalidPunctuation().what()),
              QString("Punctuation specified is not valid for this word."));
+}
+
+void TestSVWord::showingExpectedPaintsTheAnswerAndTakesItAway_data()
+{
+    QTest::addColumn<bool>("mechanics");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::addColumn<QList<int>>("marked");
+    QTest::addColumn<QString>("substitute");
+    QTest::newRow("colour and label, the label marked")
+        << false << "dog" << QList<int>{PS_NOUN, PS_SIMPLE_SUBJECT} << QList<int>{PS_SIMPLE_SUBJECT}
+        << "";
+    QTest::newRow("nothing marked")
+        << false << "barked" << QList<int>{PS_VERB, PS_SIMPLE_PREDICATE} << QList<int>{} << "";
+    QTest::newRow("capital and comma, the comma marked")
+        << true << "Paris," << QList<int>{PUNC_CAPITALIZATION, PUNC_COMMA} << QList<int>{PUNC_COMMA}
+        << "";
+    QTest::newRow("substitute") << true << "cat" << QList<int>{PUNC_SUBSTITUTE} << QList<int>{}
+                                << "dog";
+    QTest::newRow("underline") << true << "Title" << QList<int>{PUNC_UNDERLINE} << QList<int>{}
+                               << "";
+}
+
+// Shown, a word looks like its twin marked with everything it expects; hidden again, it looks
+// as it did, and what it has received never changes.
+void TestSVWord::showingExpectedPaintsTheAnswerAndTakesItAway()
+{
+    QFETCH(bool, mechanics);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, expected);
+    QFETCH(QList<int>, marked);
+    QFETCH(QString, substitute);
+    const auto make = [&] {
+        return mechanics ? TSVWord(text, setOf<TPunctuationSet>(expected), substitute)
+                         : TSVWord(text, setOf<TSpeechPartSet>(expected));
+    };
+    const auto mark = [&](TSVWord& word, const QList<int>& values) {
+        if (values.isEmpty())
+            return;
+        if (mechanics)
+            word.MarkPunctuation(setOf<TPunctuationSet>(values));
+        else
+            word.MarkParts(setOf<TSpeechPartSet>(values));
+    };
+    TSVWord word = make();
+    mark(word, marked);
+    TSVWord answer = make();
+    mark(answer, expected);
+    paint(answer);
+    const QImage answerImage = paint(answer);
+    paint(word);
+    const QImage before = paint(word);
+    const QString textBefore = word.WordText();
+    QVERIFY(before != answerImage);
+
+    EventLog log(word);
+    word.ShowExpected(true);
+    QCOMPARE(log.take(), QStringList({"change"}));
+    paint(word);
+    QCOMPARE(paint(word), answerImage);
+    QCOMPARE(word.WordText(), answer.WordText());
+    QCOMPARE(word.MarkedParts(), mechanics ? TSpeechPartSet() : setOf<TSpeechPartSet>(marked));
+    QCOMPARE(word.MarkedMarks(), mechanics ? setOf<TPunctuationSet>(marked) : TPunctuationSet());
+    QVERIFY(!word.PartsComplete() || !word.MarksComplete());
+
+    word.ShowExpected(false);
+    paint(word);
+    QCOMPARE(paint(word), before);
+    QCOMPARE(word.WordText(), textBefore);
 }
 
 QTEST_MAIN(TestSVWord)

@@ -432,6 +432,52 @@ private Q_SLOTS:
         QCOMPARE(currentTask(), index < 0 ? QString() : QString("9"));
     }
 
+    // An author's preview goes straight to any entry of the open lesson, in either direction
+    // and brought into the lesson's range; the entry starts as the run starts it, rows first.
+    void goToEntryStartsAnyEntryInsideTheLesson_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("started");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList secondQuestion{"stop sound", "page: Question", "question: Second?"};
+        const QStringList review{"stop sound", "page: Review", "review: Page one"};
+        QTest::newRow("forward") << 0 << 2 << 2 << secondQuestion;
+        QTest::newRow("back") << 3 << 2 << 2 << secondQuestion;
+        QTest::newRow("the same again") << 0 << 0 << 0 << review;
+        QTest::newRow("before the first") << 3 << -3 << 0 << review;
+        QTest::newRow("past the last")
+            << 0 << 99 << 5 << QStringList({"stop sound", "page: Blank", "group window: 13"});
+    }
+    void goToEntryStartsAnyEntryInsideTheLesson()
+    {
+        QFETCH(int, from);
+        QFETCH(int, index);
+        QFETCH(int, started);
+        QFETCH(QStringList, shown);
+        open();
+        engine().goToEntry(from);
+        takeCalls();
+        takeSounds();
+        m_frontEnd.memoryOutcomes = {MemoryOutcome::Cancelled};
+        engine().goToEntry(index);
+        const QStringList calls = takeCalls();
+        QCOMPARE(calls.mid(0, shown.size()), shown);
+        QCOMPARE(m_state.taskIndex, started);
+        QCOMPARE(m_state.currentTask, m_state.taskList.at(size_t(started)));
+        QCOMPARE(currentTask(), QString::number(m_state.currentTask.taskID));
+        // Only the review plays its narration.
+        QCOMPARE(takeSounds(), started == 0 ? QStringList({"SV0001"}) : QStringList());
+    }
+
+    void firstEntryOfATask()
+    {
+        engine().openLesson(lesson);
+        const QList<QPair<int, int>> entries{{1, 0}, {2, 1}, {3, 3}, {5, 5}, {6, -1}, {0, -1}};
+        for (const auto& [task, entry] : entries)
+            QCOMPARE(engine().firstEntryOfTask(task), entry);
+    }
+
     // A lesson without entries completes at once, and does not stamp the entry that was being
     // worked in the lesson before it.
     void anEmptyLessonCompletesAtOnce()

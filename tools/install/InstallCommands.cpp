@@ -1,5 +1,6 @@
 #include "InstallCommands.h"
 
+#include "CheckedWorkbook.h"
 #include "GrammarChecker.h"
 #include "InstallError.h"
 #include "LinkParser.h"
@@ -7,9 +8,7 @@
 #include "SpellingChecker.h"
 #include "StandaloneSetup.h"
 #include "WorkbookAnnouncer.h"
-#include "WorkbookChecker.h"
 #include "WorkbookImporter.h"
-#include "WorkbookReader.h"
 #include "config/SettingKeys.h"
 #include "config/SettingsStore.h"
 #include "db/Database.h"
@@ -23,16 +22,6 @@
 #include <memory>
 
 namespace install {
-
-namespace {
-
-QString plural(int count, const char* noun)
-{
-    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(noun),
-                                                    count == 1 ? QString() : QStringLiteral("s"));
-}
-
-} // namespace
 
 InstallCommands::InstallCommands(QTextStream& messages) : m_out(messages) {}
 
@@ -140,22 +129,16 @@ int InstallCommands::createServer(const Command& command)
 std::optional<Workbook> InstallCommands::readAndCheck(const QString& path, bool grammar,
                                                       bool spelling)
 {
-    Diagnostics diagnostics(path);
-    std::optional<Workbook> workbook = WorkbookReader(diagnostics).read(path);
-    if (workbook)
-        WorkbookChecker(diagnostics).check(*workbook);
-    if (workbook && grammar)
-        checkGrammar(*workbook, diagnostics);
-    if (workbook && spelling)
-        SpellingChecker(diagnostics).check(*workbook);
-    for (const QString& line : diagnostics.lines())
+    CheckedWorkbook checked =
+        readAndCheckWorkbook(path, [&](const Workbook& workbook, Diagnostics& diagnostics) {
+            if (grammar)
+                checkGrammar(workbook, diagnostics);
+            if (spelling)
+                SpellingChecker(diagnostics).check(workbook);
+        });
+    for (const QString& line : checked.messages)
         m_out << line << Qt::endl;
-    if (!diagnostics.items().empty())
-        m_out << path << ": " << plural(diagnostics.errorCount(), "error") << ", "
-              << plural(diagnostics.warningCount(), "warning") << Qt::endl;
-    if (diagnostics.hasErrors())
-        return std::nullopt;
-    return workbook;
+    return std::move(checked.workbook);
 }
 
 int InstallCommands::check(const Command& command)

@@ -26,6 +26,21 @@ QString Workbook::resolve(const QString& relativePath) const
     return QDir(folder).filePath(relativePath);
 }
 
+QStringList Workbook::namedFiles() const
+{
+    QStringList files;
+    for (const Lesson& lesson : lessons)
+        for (const Task& task : lesson.tasks) {
+            if (task.review && !task.review->file.value.isEmpty())
+                files << resolve(task.review->file.value);
+            for (const Question& question : task.questions)
+                if (!question.questionFile.value.isEmpty())
+                    files << resolve(question.questionFile.value);
+        }
+    files.removeDuplicates();
+    return files;
+}
+
 QString upperAscii(const QString& text)
 {
     QString result = text;

@@ -3,6 +3,7 @@
 // came from, so that the checker can point at the line that is wrong.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -107,6 +108,8 @@ struct Workbook
 
     // A path of the source, resolved against the workbook's folder.
     QString resolve(const QString& relativePath) const;
+    // The review pages and question files the source names, resolved, each once.
+    QStringList namedFiles() const;
 };
 
 // Upper case for the letters a to z only, as the program compares actions and codes.

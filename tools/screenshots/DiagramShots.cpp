@@ -1,5 +1,6 @@
 #include "DiagramShots.h"
 #include "ResumePoint.h"
+#include "ShotFile.h"
 
 #include "app/MainWindow.h"
 #include "db/DataModule.h"
@@ -16,14 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-void save(TfMain& main, const QString& folder, const QString& name)
-{
-    QCoreApplication::processEvents();
-    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
-    const bool saved = main.grab().save(file);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
-}
 
 // Opens demo lesson 2 where the student left off at the task's problem.
 void openAt(TfMain& main, int taskID, int problemID)
@@ -63,26 +56,26 @@ void saveDiagramPages(TfMain& main, const QString& folder)
 
     // "The children will soon be sleeping in their tents.": seven tools in two rows.
     openAt(main, 6, 6);
-    save(main, folder, QStringLiteral("diagram-unmarked"));
+    saveShot(main, folder, QStringLiteral("diagram-unmarked"));
     mark(page, QStringLiteral("Determiner"), 0);
     mark(page, QStringLiteral("Noun"), 1);
     mark(page, QStringLiteral("Simple Subject"), 1);
     mark(page, QStringLiteral("Helping Verb"), 2);
     mark(page, QStringLiteral("Adverb"), 3);
-    save(main, folder, QStringLiteral("diagram-partly"));
+    saveShot(main, folder, QStringLiteral("diagram-partly"));
     reveal(page, messages);
-    save(main, folder, QStringLiteral("diagram-complete"));
+    saveShot(main, folder, QStringLiteral("diagram-complete"));
     main.btnDiagramCancel->click();
 
     // "My sister was born on May 4, 2015, in Dallas, Texas.": capitals and commas hidden.
     openAt(main, 8, 4);
-    save(main, folder, QStringLiteral("mechanics-unmarked"));
+    saveShot(main, folder, QStringLiteral("mechanics-unmarked"));
     mark(page, QStringLiteral("Capitalize"), 0);
     mark(page, QStringLiteral("Capitalize"), 5);
     mark(page, QStringLiteral("Comma"), 6);
     mark(page, QStringLiteral("Comma"), 7);
-    save(main, folder, QStringLiteral("mechanics-partly"));
+    saveShot(main, folder, QStringLiteral("mechanics-partly"));
     reveal(page, messages);
-    save(main, folder, QStringLiteral("mechanics-complete"));
+    saveShot(main, folder, QStringLiteral("mechanics-complete"));
     main.btnDiagramCancel->click();
 }

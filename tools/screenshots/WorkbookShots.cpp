@@ -1,4 +1,5 @@
 #include "WorkbookShots.h"
+#include "ShotFile.h"
 
 #include "app/MainWindow.h"
 #include "db/DataModule.h"
@@ -23,14 +24,6 @@ const QMap<int, QString> pageKinds{
     {ttDiagram, QStringLiteral("diagram")},
 };
 
-void save(TfMain& main, const QString& folder, const QString& name)
-{
-    QCoreApplication::processEvents();
-    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
-    const bool saved = main.grab().save(file);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
-}
-
 // Starts the lesson's first entry of each kind not shown yet, as the runner would resume it.
 void saveLessonEntries(TfMain& main, const QString& folder, const QString& prefix,
                        QMap<int, QString>& wanted)
@@ -43,7 +36,7 @@ void saveLessonEntries(TfMain& main, const QString& folder, const QString& prefi
             continue;
         main.state.taskIndex = int(i);
         main.RunCurrentTask();
-        save(main, folder, prefix + QLatin1Char('-') + wanted.take(kind));
+        saveShot(main, folder, prefix + QLatin1Char('-') + wanted.take(kind));
         main.showLessonPage();
     }
 }

@@ -5,6 +5,7 @@
 
 #include "DiagramShots.h"
 #include "MemoryShots.h"
+#include "PreviewShots.h"
 #include "WorkbookShots.h"
 #include "app/AboutWindow.h"
 #include "app/Application.h"
@@ -159,6 +160,7 @@ int main(int argc, char* argv[])
         save(about, QStringLiteral("about"));
         saveCertificate();
         saveMemoryWindows(output);
+        savePreviewPages(QStringLiteral(SYNTAVO_SOURCE_DIR), output);
         app.quit();
     });
     QTimer::singleShot(300, main.splash(), &QWidget::close);

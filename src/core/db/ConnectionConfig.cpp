@@ -14,6 +14,14 @@ ConnectionConfig ConnectionConfig::standalone(const QString& dataFolder)
     return config;
 }
 
+ConnectionConfig ConnectionConfig::memory()
+{
+    ConnectionConfig config;
+    config.engine = Engine::Sqlite;
+    config.inMemory = true;
+    return config;
+}
+
 std::optional<ConnectionConfig> ConnectionConfig::fromServerName(const QString& serverName)
 {
     // database@host, database@host:port; an IPv6 host is written in brackets: db@[::1]:5432
@@ -131,7 +139,7 @@ std::optional<ConnectionConfig> ConnectionConfig::fromConnInfo(const QString& co
 QString ConnectionConfig::describe() const
 {
     if (engine == Engine::Sqlite)
-        return sqliteFile;
+        return inMemory ? QStringLiteral("an in-memory database") : sqliteFile;
     if (!service.isEmpty() && host.isEmpty())
         return QStringLiteral("service %1").arg(service);
     return QStringLiteral("%1@%2:%3").arg(database, host).arg(port);

@@ -19,6 +19,8 @@ struct ConnectionConfig
     // SQLite: the database file. The program never creates it; the installation tool does.
     QString sqliteFile;
     bool createIfMissing = false;
+    // SQLite: no file at all; the database lives as long as its connection.
+    bool inMemory = false;
 
     // PostgreSQL. An empty user or password leaves them to libpq's own places
     // (PGUSER, ~/.pgpass, a service file), so the program keeps no secret of its own.
@@ -34,6 +36,8 @@ struct ConnectionConfig
     // The file name of the embedded database inside a data folder.
     static QString standaloneFileName() { return QStringLiteral("syntavo.db"); }
     static ConnectionConfig standalone(const QString& dataFolder);
+    // An SQLite database in memory, which nothing outside the process ever sees.
+    static ConnectionConfig memory();
 
     // "database@host" or "database@host:port", as the setting "Server Name" holds it.
     static std::optional<ConnectionConfig> fromServerName(const QString& serverName);

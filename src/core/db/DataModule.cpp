@@ -26,6 +26,12 @@ QString TfDM::standaloneDatabaseFile(const QString& programFolder)
         .filePath(QStringLiteral("data/") + db::ConnectionConfig::standaloneFileName());
 }
 
+void TfDM::useDatabase(std::unique_ptr<db::Database> database)
+{
+    m_standalone = true;
+    m_database = std::move(database);
+}
+
 bool TfDM::bindServer(const QString& serverName, const QString& sslMode)
 {
     if (m_standalone)

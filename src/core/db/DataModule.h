@@ -28,6 +28,10 @@ public:
     // The database if it has been set up; never sets it up.
     db::Database* existingDatabase() const { return m_database.get(); }
 
+    // Runs on a database the caller built (an author's preview in memory) as a standalone
+    // installation would, in place of the one held before.
+    void useDatabase(std::unique_ptr<db::Database> database);
+
     // Network mode: points the connection at "database@host[:port]". Returns false for a
     // name that cannot name a server; the database is then left unbound.
     bool bindServer(const QString& serverName, const QString& sslMode = {});

@@ -166,7 +166,10 @@ void Database::openConnection()
     m_suspect = false;
     m_cutOff = false;
 
-    if (m_config.engine == Engine::Sqlite) {
+    if (m_config.engine == Engine::Sqlite && m_config.inMemory) {
+        handle.setDatabaseName(QStringLiteral(":memory:"));
+        handle.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(engineWaitMs));
+    } else if (m_config.engine == Engine::Sqlite) {
         const QString path = QFileInfo(m_config.sqliteFile).absoluteFilePath();
         if (!m_config.createIfMissing && !QFileInfo::exists(path))
             throw EffDatabaseError(

@@ -111,11 +111,22 @@ void TSVWord::SetWordText(const QString& text)
     notify(OnChange);
 }
 
+void TSVWord::ShowExpected(bool shown)
+{
+    if (shown == m_showExpected)
+        return;
+    m_showExpected = shown;
+    notify(OnChange);
+}
+
 QString TSVWord::DerivedText() const
 {
     if (m_expectedMarks.isEmpty())
         return m_wordText;
-    return hideMarks(m_fullText, m_expectedMarks - m_markedMarks);
+    // Marking the substitute replaces the full text; showing it only borrows it.
+    const QString text =
+        m_showExpected && m_expectedMarks.contains(PUNC_SUBSTITUTE) ? m_substituteText : m_fullText;
+    return hideMarks(text, m_expectedMarks - ShownMarks());
 }
 
 void drawTextCell(QPainter& canvas, int x, int y, const QString& text)
@@ -136,15 +147,15 @@ void TSVWord::PaintWord(QPainter& canvas)
     canvas.setBrush(Qt::NoBrush);
 
     QFont textFont = savedFont;
-    if (m_markedMarks.contains(PUNC_UNDERLINE))
+    if (ShownMarks().contains(PUNC_UNDERLINE))
         textFont.setUnderline(true);
     canvas.setFont(textFont);
 
     if (!m_expectedMarks.isEmpty())
         SetWordText(DerivedText());
 
-    if (!(m_markedParts * colorParts()).isEmpty()) {
-        const QColor fill = toQColor(GetPartColor(m_markedParts, false));
+    if (!(ShownParts() * colorParts()).isEmpty()) {
+        const QColor fill = toQColor(GetPartColor(ShownParts(), false));
         canvas.setPen(fill);
         canvas.setBrush(fill);
         canvas.fillRect(BoundsRect(), fill);
@@ -161,7 +172,7 @@ void TSVWord::PaintWord(QPainter& canvas)
 void TSVWord::paintLabels(QPainter& canvas, const QColor& fontColor)
 {
     for (TSpeechPart part : kLabelDrawOrder) {
-        if (!m_markedParts.contains(part))
+        if (!ShownParts().contains(part))
             continue;
         canvas.setFont(labelFont(canvas.font()));
         canvas.setPen(fontColor);

@@ -85,7 +85,8 @@ public:
     const QString& SubstituteText() const { return m_substituteText; }
 
     // The text a mechanics word shows: its full text without the punctuation and capitals
-    // that are still unmarked. Other words show their text as it is.
+    // that are not shown, its substitute once that is shown. Other words show their text as
+    // it is.
     QString DerivedText() const;
 
     // Paints the word at its bounds. On entry the painter holds the sentence's font, and its
@@ -97,6 +98,20 @@ public:
     const TPunctuationSet& ExpectedMarks() const { return m_expectedMarks; }
     const TPunctuationSet& MarkedMarks() const { return m_markedMarks; }
     bool LineBreak() const { return m_lineBreak; }
+
+    // While shown, the word looks marked with all it expects (the answer), whatever it has
+    // received; what it has received, and whether it is complete, do not change.
+    void ShowExpected(bool shown);
+    bool ShowingExpected() const { return m_showExpected; }
+    // The parts and marks the word is painted with.
+    const TSpeechPartSet& ShownParts() const
+    {
+        return m_showExpected ? m_expectedParts : m_markedParts;
+    }
+    const TPunctuationSet& ShownMarks() const
+    {
+        return m_showExpected ? m_expectedMarks : m_markedMarks;
+    }
 
     // Complete: every expected part (diagram) or mark (mechanics) has been received.
     bool PartsComplete() const { return m_markedParts == m_expectedParts; }
@@ -132,6 +147,7 @@ private:
     TPunctuationSet m_expectedMarks;
     TPunctuationSet m_markedMarks;
     bool m_lineBreak = false;
+    bool m_showExpected = false;
 };
 
 // Draws text with its cell's top-left corner at (x, y), the cell filled with the brush

@@ -6,6 +6,8 @@
 #include "lessons/Progress.h"
 #include "lessons/TaskList.h"
 
+#include <algorithm>
+
 namespace lessons {
 
 namespace {
@@ -119,6 +121,23 @@ void LessonEngine::cancelTask()
 {
     m_frontEnd.stopSound();
     m_frontEnd.showLessonList();
+}
+
+void LessonEngine::goToEntry(int index)
+{
+    m_frontEnd.stopSound();
+    const int last = int(m_state.taskList.size()) - 1;
+    m_state.taskIndex = std::max(0, std::min(index, last));
+    runCurrentTask();
+}
+
+int LessonEngine::firstEntryOfTask(int taskID) const
+{
+    const auto& entries = m_state.taskList;
+    const auto entry =
+        std::find_if(entries.cbegin(), entries.cend(),
+                     [taskID](const TLesson& task) { return task.taskID == taskID; });
+    return entry == entries.cend() ? -1 : int(entry - entries.cbegin());
 }
 
 void LessonEngine::reviewNext()

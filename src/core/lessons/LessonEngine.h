@@ -50,6 +50,11 @@ public:
     void nextTask();
     // Leaves the entry for the lesson list; the entry is where the lesson resumes.
     void cancelTask();
+    // Starts the open lesson's entry at index, brought into the lesson's range, whatever
+    // entry was shown before: an author's preview steps through a lesson this way.
+    void goToEntry(int index);
+    // The position of the first entry of a task of the open lesson; -1 when it has none.
+    int firstEntryOfTask(int taskID) const;
     // The lesson list was shown: the next diagram problem plays the introduction again.
     void lessonListShown() { m_introductionPlayed = false; }
 

@@ -3,12 +3,12 @@
 
 #include "app/AboutWindow.h"
 #include "app/Application.h"
-#include "db/DataModule.h"
 #include "app/SplashWindow.h"
 #include "assets/Assets.h"
 #include "config/ConfigureNetworkWindow.h"
 #include "config/ConfigureStandaloneWindow.h"
 #include "config/SettingKeys.h"
+#include "db/DataModule.h"
 #include "lessons/WorkbookPage.h"
 #include "platform/GuardedConnect.h"
 #include "platform/MessageBox.h"
@@ -31,12 +31,15 @@
 
 namespace keys = config::settings;
 
-TfMain::TfMain(TfDM& dm, StartupWindows windows, QWidget* parent)
+TfMain::TfMain(TfDM& dm, StartupWindows windows, std::unique_ptr<config::SettingsStore> store,
+               QWidget* parent)
     : QMainWindow(parent), m_dm(dm), m_windows(std::move(windows)),
-      m_sound(m_store, dm.programFolder()), m_splashDelayMs(platform::pauses().splashMs)
+      m_ownStore(store ? std::move(store) : std::make_unique<config::SettingsStore>()),
+      m_store(*m_ownStore), m_sound(m_store, dm.programFolder()),
+      m_splashDelayMs(platform::pauses().splashMs)
 {
     setObjectName(QStringLiteral("fMain"));
-    setWindowTitle(QStringLiteral("The Syntavo"));
+    showTitle(QString());
     // Windows take the icon the entry gave the application; only a window built without the
     // entry (a test, a tool) draws its own.
     if (QApplication::windowIcon().isNull())
@@ -91,6 +94,18 @@ void TfMain::createMenu()
 
 void TfMain::FormCreate()
 {
+    showWindow();
+    // Opening the sound server must not hold the first picture back: the theme starts as
+    // soon as the window has painted.
+    m_themeRequests = m_sound.requestCount();
+    m_splash = new TfSplash(this);
+    connect(m_splash, &TfSplash::closed, this, &TfMain::OvcSplashDialogClose, Qt::QueuedConnection);
+    connect(m_splash, &QObject::destroyed, this, [this] { m_splash = nullptr; });
+    m_splash->execute(m_splashDelayMs);
+}
+
+void TfMain::showWindow()
+{
     {
         config::SettingsStore::Session session(m_store);
         mnuSound->setChecked(m_store.read(keys::playAudio));
@@ -99,13 +114,22 @@ void TfMain::FormCreate()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     showMaximized();
-    // Opening the sound server must not hold the first picture back: the theme starts as
-    // soon as the window has painted.
-    m_themeRequests = m_sound.requestCount();
-    m_splash = new TfSplash(this);
-    connect(m_splash, &TfSplash::closed, this, &TfMain::OvcSplashDialogClose, Qt::QueuedConnection);
-    connect(m_splash, &QObject::destroyed, this, [this] { m_splash = nullptr; });
-    m_splash->execute(m_splashDelayMs);
+}
+
+void TfMain::setTitlePrefix(const QString& prefix)
+{
+    m_titlePrefix = prefix;
+    showTitle(m_place);
+}
+
+void TfMain::showTitle(const QString& place)
+{
+    m_place = place;
+    if (m_titlePrefix.isEmpty())
+        setWindowTitle(place.isEmpty() ? QStringLiteral("The Syntavo") : place);
+    else
+        setWindowTitle(place.isEmpty() ? m_titlePrefix
+                                       : m_titlePrefix + QStringLiteral(" - ") + place);
 }
 
 bool TfMain::event(QEvent* event)
@@ -174,7 +198,7 @@ void TfMain::tabWorkbookShow()
         m_sound.PlayAudio(QStringLiteral("welcome1"));
         m_workbookWelcomed = true;
     }
-    setWindowTitle(QStringLiteral("The Syntavo"));
+    showTitle(QString());
     workbookPage()->listWorkbook->setFocus();
 }
 

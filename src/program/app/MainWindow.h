@@ -2,10 +2,10 @@
 // The main window: one maximised window whose pages (hidden tabs) the program switches
 // between, its menu commands, and the start-up sequence that runs once the splash closes.
 
-#include "sound/Sound.h"
 #include "config/SettingsStore.h"
 #include "lessons/LessonFrontEnd.h"
 #include "lessons/LessonState.h"
+#include "sound/Sound.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -16,6 +16,7 @@ class QLabel;
 class QPrinter;
 class QPushButton;
 class QStackedWidget;
+class QTreeWidgetItem;
 class TfDM;
 class TDiagramPage;
 namespace db {
@@ -51,11 +52,15 @@ public:
         std::function<QStringList(int protocol)> listServers;
     };
 
-    TfMain(TfDM& dm, StartupWindows windows, QWidget* parent = nullptr);
+    // store: the settings the window reads and writes; the installation's store when null.
+    TfMain(TfDM& dm, StartupWindows windows, std::unique_ptr<config::SettingsStore> store = {},
+           QWidget* parent = nullptr);
     ~TfMain() override;
 
     // Shows the window and the splash; the start-up sequence runs when the splash closes.
     void FormCreate();
+    // Shows the window filling the screen, with the sound setting in its menu.
+    void showWindow();
     TfSplash* splash() const { return m_splash; }
     void setSplashDelay(int milliseconds) { m_splashDelayMs = milliseconds; }
 
@@ -63,6 +68,18 @@ public:
     void UpdateDefaultButtons();
     bool EnsureAdministrator();
     void OvcSplashDialogClose();
+
+    // The steps after the start-up sequence, for those who skip it: the signed-in user
+    // takes the window, the workbook list is read in, the lesson list of the workbook selected
+    // in it, and a lesson of that list is loaded to be run (false when the list lacks it).
+    // None of them changes the page shown.
+    void signedIn(const TSignInResult& user);
+    void loadWorkbookList();
+    void loadLessonList();
+    bool loadLesson(int lessonID);
+    // Put before every title the window shows (an author's preview names itself there);
+    // empty for none.
+    void setTitlePrefix(const QString& prefix);
 
     // State read by the rest of the program: the signed-in user, the open workbook and
     // lesson, and the lesson's task entries.
@@ -105,6 +122,8 @@ public:
 Q_SIGNALS:
     // The start-up sequence has run; ready is false when it ended the program or stopped.
     void startupFinished(bool ready);
+    // The lesson engine has started an entry (state.currentTask) and shown its page.
+    void entryStarted();
 
 protected:
     bool event(QEvent* event) override;
@@ -150,6 +169,9 @@ private:
     void showLessonList() override;
 
     void fillWorkbookList();
+    // The title for the place the window shows: the program's name when empty.
+    void showTitle(const QString& place);
+    void loadLessonItem(QTreeWidgetItem* lesson);
     bool runStartup();
     void mnuSoundClick();
     void mnuConfigureClick();
@@ -159,7 +181,8 @@ private:
 
     TfDM& m_dm;
     StartupWindows m_windows;
-    config::SettingsStore m_store;
+    std::unique_ptr<config::SettingsStore> m_ownStore;
+    config::SettingsStore& m_store;
     TSound m_sound;
     TfSplash* m_splash = nullptr;
     int m_splashDelayMs;
@@ -180,4 +203,7 @@ private:
     std::unique_ptr<lessons::LessonEngine> m_engine;
     QPushButton* m_defaultButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
+    QString m_titlePrefix;
+    QString m_place;       // what the title names after the prefix
+    QString m_lessonTitle; // the place of the lesson opened last
 };

@@ -2,8 +2,8 @@
 // lessons with the student's dates and scores; opening a lesson runs its task entries in
 // order from where the student left off.
 
-#include "db/DataModule.h"
 #include "app/MainWindow.h"
+#include "db/DataModule.h"
 #include "lessons/LessonEngine.h"
 #include "lessons/LessonPage.h"
 #include "lessons/WorkbookPage.h"
@@ -65,6 +65,14 @@ lessons::LessonEngine& TfMain::engine()
 
 void TfMain::btnWorkbookOpenClick()
 {
+    if (!workbookPage()->listWorkbook->currentItem())
+        return;
+    loadLessonList();
+    showPage(tabLesson);
+}
+
+void TfMain::loadLessonList()
+{
     const QTreeWidgetItem* workbook = workbookPage()->listWorkbook->currentItem();
     if (!workbook)
         return;
@@ -77,14 +85,13 @@ void TfMain::btnWorkbookOpenClick()
             keepPainting);
     }
     lessonPage()->restoreColumnWidths(m_store);
-    showPage(tabLesson);
 }
 
 void TfMain::tabLessonShow()
 {
     m_sound.StopAudio();
     if (const QTreeWidgetItem* workbook = workbookPage()->listWorkbook->currentItem())
-        setWindowTitle(workbook->text(TWorkbookPage::Caption));
+        showTitle(workbook->text(TWorkbookPage::Caption));
     if (!m_lessonWelcomed) {
         m_sound.PlayAudio(QStringLiteral("welcome2"));
         m_lessonWelcomed = true;
@@ -136,15 +143,36 @@ void TfMain::btnLessonOpenClick()
     // Window messages are processed while the tasks load: a second Open waits its turn.
     if (!lesson || m_openingLesson)
         return;
-    // The row opened is the row refreshed when the lesson page shows again.
-    lessonPage()->listLesson->setCurrentItem(lesson);
     m_openingLesson = true;
     const auto reopen = qScopeGuard([this] { m_openingLesson = false; });
-    engine().openLesson(TLessonPage::rowOf(lesson).lessonID, keepPainting);
-    if (const QTreeWidgetItem* workbook = workbookPage()->listWorkbook->currentItem())
-        setWindowTitle(workbook->text(TWorkbookPage::Caption) + QStringLiteral(" - ") +
-                       lesson->text(TLessonPage::Lesson));
+    loadLessonItem(lesson);
     engine().resume();
+}
+
+void TfMain::loadLessonItem(QTreeWidgetItem* lesson)
+{
+    // The row opened is the row refreshed when the lesson page shows again.
+    lessonPage()->listLesson->setCurrentItem(lesson);
+    engine().openLesson(TLessonPage::rowOf(lesson).lessonID, keepPainting);
+    m_lessonTitle.clear();
+    if (const QTreeWidgetItem* workbook = workbookPage()->listWorkbook->currentItem()) {
+        m_lessonTitle = workbook->text(TWorkbookPage::Caption) + QStringLiteral(" - ") +
+                        lesson->text(TLessonPage::Lesson);
+        showTitle(m_lessonTitle);
+    }
+}
+
+bool TfMain::loadLesson(int lessonID)
+{
+    QTreeWidget* lessons = lessonPage()->listLesson;
+    for (int row = 0; row < lessons->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* lesson = lessons->topLevelItem(row);
+        if (TLessonPage::rowOf(lesson).lessonID == lessonID) {
+            loadLessonItem(lesson);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TfMain::RunCurrentTask()

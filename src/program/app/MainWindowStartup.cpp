@@ -2,12 +2,12 @@
 // an administrator exists on a network, register and check the workbooks, sign in.
 
 #include "app/Application.h"
-#include "db/DataModule.h"
 #include "app/MainWindow.h"
-#include "lessons/WorkbookRegistry.h"
 #include "config/ConnectWindow.h"
+#include "db/DataModule.h"
 #include "lessons/ContentStore.h"
 #include "lessons/WorkbookPage.h"
+#include "lessons/WorkbookRegistry.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
 
@@ -65,29 +65,36 @@ bool TfMain::runStartup()
         return false;
     }
 
-    const TSignInResult signedIn = m_windows.signIn ? m_windows.signIn(*this) : TSignInResult{};
-    if (!signedIn.ok)
+    const TSignInResult user = m_windows.signIn ? m_windows.signIn(*this) : TSignInResult{};
+    if (!user.ok)
         return false;
-    state.userID = signedIn.userID;
-    isAdmin = signedIn.isAdmin;
-    mnuConfigure->setVisible(isStandalone || isAdmin);
-    mnuEditUsers->setVisible(isAdmin);
+    signedIn(user);
     fillWorkbookList();
     return true;
 }
 
+void TfMain::signedIn(const TSignInResult& user)
+{
+    state.userID = user.userID;
+    isAdmin = user.isAdmin;
+    mnuConfigure->setVisible(isStandalone || isAdmin);
+    mnuEditUsers->setVisible(isAdmin);
+}
+
+void TfMain::loadWorkbookList()
+{
+    platform::WaitCursor wait;
+    workbookPage()->clear();
+    lessons::ContentStore(*m_dm.database()).readWorkbooks([this](const lessons::WorkbookRow& row) {
+        workbookPage()->addRow(row);
+        QCoreApplication::processEvents();
+    });
+    workbookPage()->selectFirst();
+}
+
 void TfMain::fillWorkbookList()
 {
-    {
-        platform::WaitCursor wait;
-        workbookPage()->clear();
-        lessons::ContentStore(*m_dm.database())
-            .readWorkbooks([this](const lessons::WorkbookRow& row) {
-                workbookPage()->addRow(row);
-                QCoreApplication::processEvents();
-            });
-        workbookPage()->selectFirst();
-    }
+    loadWorkbookList();
     showPage(tabWorkbook);
 }
 

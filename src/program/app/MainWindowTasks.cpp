@@ -38,6 +38,10 @@ void TfMain::showTaskPage(lessons::TaskPage page)
         showPage(tabBlank);
         break;
     }
+    // An entry may start while the lesson list shows (an author's preview steps there).
+    if (!m_lessonTitle.isEmpty())
+        showTitle(m_lessonTitle);
+    Q_EMIT entryStarted();
 }
 
 void TfMain::showReview(const lessons::ReviewContent& review)

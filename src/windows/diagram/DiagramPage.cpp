@@ -97,6 +97,7 @@ void TDiagramPage::startSentence(const lessons::TDiagramProblem& problem)
     std::stable_sort(toolList.begin(), toolList.end(), [](const auto& a, const auto& b) {
         return StrToSpeechPart(a->Code) < StrToSpeechPart(b->Code);
     });
+    showExpectedMarks(m_expectedMarksShown);
     panelDiagramResize();
     if (m_next)
         m_next->setFocus();
@@ -188,8 +189,19 @@ bool TDiagramPage::sentenceComplete() const
     return true;
 }
 
+void TDiagramPage::showExpectedMarks(bool shown)
+{
+    m_expectedMarksShown = shown;
+    for (int i = 0; i < diagramSentence->GetWordCount(); ++i)
+        diagramSentence->GetWord(i)->ShowExpected(shown);
+    diagramSentence->update();
+}
+
 void TDiagramPage::WordMarked(TSVSentence& /*sentence*/, TSVWord& word)
 {
+    // A mark made under the answer would not be seen.
+    if (m_expectedMarksShown)
+        return;
     const auto pressed = std::find_if(toolList.cbegin(), toolList.cend(),
                                       [](const auto& tool) { return tool->Pressed; });
     if (pressed != toolList.cend()) {

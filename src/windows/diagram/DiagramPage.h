@@ -59,6 +59,12 @@ public:
     // Every word has received all it expects.
     bool sentenceComplete() const;
 
+    // Shows every word with all it expects, for an author to compare with what they meant,
+    // or takes that away again; nothing is marked or scored, and the words take no clicks
+    // while it shows. It stays on for the problems that follow until it is switched off.
+    void showExpectedMarks(bool shown);
+    bool expectedMarksShown() const { return m_expectedMarksShown; }
+
     TSVSentence* diagramSentence = nullptr;
     QWidget* panelDiagram = nullptr;
     std::vector<std::unique_ptr<TButtonItem>> toolList;
@@ -74,4 +80,5 @@ private:
     lessons::LessonEngine& m_engine;
     QPushButton* m_help = nullptr;
     QPushButton* m_next = nullptr;
+    bool m_expectedMarksShown = false;
 };
