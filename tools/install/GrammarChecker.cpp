@@ -90,25 +90,6 @@ JoinedText join(const std::vector<PhraseWord>& words, size_t first, size_t end,
     return joined;
 }
 
-const QHash<QString, WordClass>& classCodes()
-{
-    static const QHash<QString, WordClass> codes{
-        {"PS_NOUN", WordClass::Noun},
-        {"PS_PRONOUN", WordClass::Pronoun},
-        {"PS_DETERMINER", WordClass::Determiner},
-        {"PS_ADJECTIVE", WordClass::Adjective},
-        {"PS_ADVERB", WordClass::Adverb},
-        {"PS_PREPOSITION", WordClass::Preposition},
-        {"PS_SIMPLE_PREDICATE", WordClass::Verb},
-        {"PS_HELPING_VERB", WordClass::Verb},
-        {"PS_LINKING_VERB", WordClass::Verb},
-        {"PS_TRANSITIVE_VERB", WordClass::Verb},
-        {"PS_INTRANSITIVE_VERB", WordClass::Verb},
-        {"PS_VERB", WordClass::Verb},
-    };
-    return codes;
-}
-
 // The tools whose absence from a word the parser can see: one word class or one part of the
 // main clause each. Verb tools are left out: which verbs a lesson marks is the author's call.
 struct ToolReading
@@ -129,6 +110,23 @@ constexpr ToolReading toolReadings[] = {
     {"PS_PREDICATE_NOMINATIVE", WordClass::None, PredicateNominative},
     {"PS_PREDICATE_ADJECTIVE", WordClass::None, PredicateAdjective},
 };
+
+// The codes that name a word class: those of the tools above, and every verb tool.
+const QHash<QString, WordClass>& classCodes()
+{
+    static const QHash<QString, WordClass> codes = [] {
+        QHash<QString, WordClass> byCode;
+        for (const ToolReading& tool : toolReadings) {
+            if (tool.wordClass != WordClass::None)
+                byCode.insert(QLatin1String(tool.code), tool.wordClass);
+        }
+        for (const char* verb : {"PS_SIMPLE_PREDICATE", "PS_HELPING_VERB", "PS_LINKING_VERB",
+                                 "PS_TRANSITIVE_VERB", "PS_INTRANSITIVE_VERB", "PS_VERB"})
+            byCode.insert(QLatin1String(verb), WordClass::Verb);
+        return byCode;
+    }();
+    return codes;
+}
 
 QString readingName(const WordReading& reading)
 {
