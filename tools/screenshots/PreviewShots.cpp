@@ -25,9 +25,10 @@ struct SentenceShot
 const SentenceShot shots[] = {
     {"SV", 1, 6, 1, "diagram"},
     {"SV", 1, 7, 1, "mechanics"},
-    {"ASV", 4, 6, 6, "long-sentence"},
-    {"ASV", 3, 3, 4, "compound-sentence"},
+    {"ASV", 6, 4, 7, "long-sentence"},
+    {"ASV", 3, 3, 23, "compound-sentence"},
     {"DORA1", 2, 3, 22, "two-sentences"},
+    {"DORA1", 6, 3, 11, "two-sentences-with-title"},
 };
 
 void save(const QString& sourceRoot, const QString& folder, const SentenceShot& shot)
