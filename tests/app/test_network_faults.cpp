@@ -96,6 +96,11 @@ class NetworkFaultsTest : public QObject
 
     QStringList newMessages(qsizetype from) const { return run->messageTexts().mid(from); }
 
+    // What a student reads when the school's server is gone, whatever the engine said.
+    const QString serverLost =
+        "Database Error: The school's server could not be reached. Please try again in a "
+        "moment: the program connects again by itself.";
+
 private Q_SLOTS:
     void init() { run = std::make_unique<LessonRunFixture>("syntavo_network_faults", "SV"); }
     void cleanup() { run.reset(); }
@@ -144,10 +149,9 @@ private Q_SLOTS:
         QCOMPARE(failure.first(), QString("Database Error: An error occurred while attempting "
                                           "to update the lesson history."));
         QCOMPARE(run->messages.requests().at(seen).icon, platform::MessageIcon::Warning);
-        const QString generalDisplay = "The Syntavo: ";
-        QVERIFY2(failure.last().startsWith(generalDisplay) &&
-                     failure.last().size() > generalDisplay.size(),
-                 qPrintable(failure.last()));
+        // The refresh's failure is told in the program's words, never the engine's.
+        QCOMPARE(failure.last(), serverLost);
+        QCOMPARE(run->messages.requests().at(seen + 1).icon, platform::MessageIcon::Warning);
         QCOMPARE(page(), main().tabLesson);
         seen = run->messageTexts().size();
 
@@ -168,7 +172,7 @@ private Q_SLOTS:
         const QStringList refused = newMessages(seen);
         QCOMPARE(refused.size(), 2); // the lesson's tasks and the lesson list could not be read
         for (const QString& message : refused)
-            QVERIFY2(message.startsWith(generalDisplay), qPrintable(message));
+            QCOMPARE(message, serverLost);
 
         try {
             outage->resume();
@@ -251,6 +255,44 @@ private Q_SLOTS:
         }
         QCOMPARE(run->messageTexts().size(), 1);
         QCOMPARE(run->history(3), QString("2|started|-"));
+    }
+
+    // The server ends the program's session (a restart, an administrator's command) just
+    // before a lesson opens: the student reads the program's sentence, never the engine's
+    // ("FATAL: terminating connection ... (57P01)"), and opening again works.
+    void aSessionEndedByTheServerAsALessonOpensIsToldPlainly()
+    {
+        SYNTAVO_REQUIRE_POSTGRES();
+        QVERIFY(run->startOn("PostgreSQL", installDemoWorkbook));
+        QVERIFY(run->activate());
+        main().btnWorkbookOpen->click();
+        QCOMPARE(page(), main().tabLesson);
+        lessons()->setCurrentItem(lessons()->topLevelItem(0));
+        const qsizetype seen = run->messageTexts().size();
+
+        db::Database other(run->database().config());
+        other.open();
+        db::Query terminate(other);
+        terminate.setSql("SELECT count(pg_terminate_backend(pid, 5000)) AS ended "
+                         "FROM pg_stat_activity WHERE datname = current_database() "
+                         "AND application_name = 'syntavo' AND pid <> pg_backend_pid()");
+        terminate.open();
+        QCOMPARE(terminate.fieldAsInteger("ended"), 1);
+        terminate.close();
+
+        main().btnLessonOpen->click();
+        const QStringList shown = newMessages(seen);
+        QVERIFY(!shown.isEmpty());
+        for (const QString& message : shown) {
+            QVERIFY2(message == serverLost || message.startsWith("Database Error: An error "
+                                                                 "occurred while attempting"),
+                     qPrintable(message));
+        }
+        QCOMPARE(page(), main().tabLesson);
+
+        main().btnLessonOpen->click();
+        QCOMPARE(page(), main().tabReview);
+        QCOMPARE(newMessages(seen), shown);
     }
 
     // A listener that takes the connection and never says a word, as a hung server or a

@@ -40,6 +40,18 @@ QString engineText(const QSqlError& error)
     return text;
 }
 
+// Whether a failed statement lost its server rather than being refused by it: the server
+// says why it refuses with an SQLSTATE; connection failures (class 08), a server shutting
+// down or ending the session (57P), a statement past its time (57014) and errors the client
+// library raises itself (no state: the socket closed) mean the server is gone.
+bool serverGoneFrom(const QSqlError& error)
+{
+    const QString state = error.nativeErrorCode();
+    return error.type() == QSqlError::ConnectionError || state.isEmpty() ||
+           state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")) ||
+           state == QLatin1String("57014");
+}
+
 // PostgreSQL's client library comes with Qt's driver plugin, loaded in network mode only; the
 // one call we make ourselves is looked up in it, so that a standalone start never loads it.
 using SocketCall = int (*)(const void* connection);
@@ -259,12 +271,18 @@ QSqlDatabase Database::connection()
     // reopen when it is gone.
     if (!handle.isOpen() || m_cutOff || (m_suspect && !probe())) {
         const bool lostTransaction = m_inTransaction;
-        openConnection();
+        try {
+            openConnection();
+        } catch (const EffDatabaseError& error) {
+            qCWarning(logDatabase).noquote() << "reconnecting failed:" << error.message();
+            throw EffDatabaseError(error.message(), true);
+        }
         // What the transaction wrote is gone with the old session: going on in a new one
         // would commit only the rest of it.
         if (lostTransaction)
             throw EffDatabaseError(QStringLiteral("The connection to the database server was "
-                                                  "lost; the transaction was rolled back."));
+                                                  "lost; the transaction was rolled back."),
+                                   true);
     }
     m_suspect = false;
     return QSqlDatabase::database(m_connectionName, false);
@@ -276,7 +294,9 @@ void Database::fail(const QString& context, const QSqlError& error)
     const QString reason = m_cutOff ? QStringLiteral("The database server did not answer in time.")
                                     : engineText(error);
     qCWarning(logDatabase).noquote() << context << "failed:" << reason;
-    throw EffDatabaseError(context + QStringLiteral(": ") + reason);
+    throw EffDatabaseError(context + QStringLiteral(": ") + reason,
+                           m_cutOff ||
+                               (m_config.engine == Engine::Postgres && serverGoneFrom(error)));
 }
 
 void Database::run(QSqlQuery& query, const QString& context)

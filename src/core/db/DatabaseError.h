@@ -26,7 +26,16 @@ private:
 class EffDatabaseError : public EDatabaseError
 {
 public:
-    using EDatabaseError::EDatabaseError;
+    explicit EffDatabaseError(const QString& message, bool serverLost = false)
+        : EDatabaseError(message), m_serverLost(serverLost)
+    {
+    }
+    // The server could not be reached, went away or did not answer in time: the message is
+    // the engine's, for the administrator; the next statement connects again.
+    bool serverLost() const { return m_serverLost; }
+
+private:
+    bool m_serverLost;
 };
 
 } // namespace db

@@ -8,15 +8,36 @@ namespace platform {
 namespace {
 const char* const errorCaption = "The Syntavo";
 const char* const unknownErrorText = "An unexpected error occurred.";
+const char* const serverLostCaption = "Database Error";
+const char* const serverLostText = "The school's server could not be reached. Please try again "
+                                   "in a moment: the program connects again by itself.";
+
+// A lost server is told in the program's words: the engine's own text (which the database
+// layer has logged for the administrator) means nothing to a student.
+bool serverLost(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::EffDatabaseError& databaseError) {
+        return databaseError.serverLost();
+    } catch (...) {
+        return false;
+    }
+}
 } // namespace
 
 void showError(std::exception_ptr error)
 {
     if (!error)
         return;
-    const QString text = errorMessageOf(error);
+    const bool lost = serverLost(error);
+    const QString text = lost ? QString::fromLatin1(serverLostText) : errorMessageOf(error);
     try {
-        showMessage(nullptr, QString::fromLatin1(errorCaption), text, MessageIcon::Error);
+        if (lost)
+            showMessage(nullptr, QString::fromLatin1(serverLostCaption), text,
+                        MessageIcon::Warning);
+        else
+            showMessage(nullptr, QString::fromLatin1(errorCaption), text, MessageIcon::Error);
     } catch (...) {
         // Nothing may leave the event loop; the message is not lost without trace.
         qCritical("%s", qUtf8Printable(text));
