@@ -146,6 +146,23 @@ public:
         return m_problems;
     }
 
+    // Answers right every question from the one shown on, until another kind of page comes.
+    // Returns what kept a question from being answered right.
+    QStringList answerQuestionsOnward(const QString& lessonName)
+    {
+        m_lesson = lessonName;
+        m_problems.clear();
+        while (page() == m_main.tabQA) {
+            const TLessonState before = m_main.state;
+            answerQuestion();
+            if (page() == m_main.tabQA && m_main.state.currentTask == before.currentTask) {
+                m_problems << entry() + QStringLiteral(": the question did not move on");
+                break;
+            }
+        }
+        return m_problems;
+    }
+
 private:
     QWidget* page() const { return m_main.PageControl->currentWidget(); }
 

@@ -141,6 +141,8 @@ private Q_SLOTS:
 
         answer(1);
         answer(0);
+        student::ScriptedStudent student(main(), database(), run->messages);
+        QCOMPARE(student.answerQuestionsOnward(first->text(0)), QStringList());
         QCOMPARE(page(), main().tabReview);
         QVERIFY(main().reviewPage()->svReview->toPlainText().startsWith("Well Done!"));
         main().btnReviewNext->click();
@@ -149,11 +151,12 @@ private Q_SLOTS:
         QCOMPARE(page(), main().tabLesson);
         QCOMPARE(run->history(3), QString("0|started|ended"));
         QCOMPARE(run->scores(3),
-                 QStringList({"1|0|0|0|0|1.0000", "2|0|0|0|0|0.6667", "3|0|0|0|0|1.0000"}));
+                 QStringList({"1|0|0|0|0|1.0000", "2|0|0|0|0|0.9500", "3|0|0|0|0|1.0000"}));
         const QString today = lessons::formatListDate(QDateTime::currentDateTime());
         QCOMPARE(first->text(1), today);
         QCOMPARE(first->text(2), today);
-        QCOMPARE(first->text(3), lessons::formatScore(83.33f));
+        // One question of twenty missed at its first try; the review pages weigh nothing.
+        QCOMPARE(first->text(3), lessons::formatScore(95.0f));
         QVERIFY(main().btnLessonCertificate->isVisible());
         QCOMPARE(run->messages.requests().size(), 1); // only the wrong answer's
         // Each welcome plays once in a run, however often its page is shown.

@@ -7,6 +7,7 @@
 #include "FrozenBackend.h"
 #include "LessonRunFixture.h"
 #include "ModalScript.h"
+#include "ScriptedStudent.h"
 
 #include "app/Application.h"
 #include "config/IsolatedConfig.h"
@@ -83,8 +84,8 @@ class NetworkFaultsTest : public QObject
         main().btnQANext->click();
     }
 
-    // Opens the workbook and the first lesson ("Getting Started": a review, three questions
-    // whose right answers are 2, 1 and 0, and a closing review).
+    // Opens the workbook and the first lesson ("Getting Started": a review, twenty questions
+    // of which the first three have their right answers at 2, 1 and 0, and a closing review).
     void openFirstLesson()
     {
         main().btnWorkbookOpen->click();
@@ -190,15 +191,17 @@ private Q_SLOTS:
         answer(1);
         QCOMPARE(run->scores(3), QStringList({"1|0|1|1|0|0.0000", "2|3|2|1|0|0.0000"}));
         answer(0);
+        student::ScriptedStudent student(main(), run->database(), run->messages);
+        QCOMPARE(student.answerQuestionsOnward(first->text(0)), QStringList());
         QCOMPARE(page(), main().tabReview);
         main().btnReviewNext->click();
 
         QCOMPARE(page(), main().tabLesson);
         QCOMPARE(run->history(3), QString("0|started|ended"));
         QCOMPARE(run->scores(3),
-                 QStringList({"1|0|0|0|0|1.0000", "2|0|0|0|0|0.6667", "3|0|0|0|0|1.0000"}));
+                 QStringList({"1|0|0|0|0|1.0000", "2|0|0|0|0|0.9500", "3|0|0|0|0|1.0000"}));
         QCOMPARE(first->text(2), lessons::formatListDate(QDateTime::currentDateTime()));
-        QCOMPARE(first->text(3), lessons::formatScore(83.33f));
+        QCOMPARE(first->text(3), lessons::formatScore(95.0f));
         QCOMPARE(newMessages(seen), QStringList());
     }
 
