@@ -1,5 +1,6 @@
 // The responder program as an installation runs it: what it announces, and how it refuses
-// bad arguments and a port already taken.
+// bad arguments and a port already taken; and the installation tool's check of it, which
+// searches as a classroom machine does.
 
 #include "platform/ServerDiscovery.h"
 
@@ -13,6 +14,11 @@ using platform::ServerDiscovery;
 namespace {
 
 const QHostAddress loopback(QStringLiteral("127.0.0.1"));
+
+QString toolProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/syntavo-install");
+}
 
 QString responderProgram()
 {
@@ -51,6 +57,7 @@ private Q_SLOTS:
     void badArgumentsAreRefused_data();
     void badArgumentsAreRefused();
     void portInUseEndsTheProgram();
+    void findServersHearsAResponderBoundToLoopback();
 };
 
 void TestDiscoveryResponderCli::announcesServer_data()
@@ -139,6 +146,35 @@ void TestDiscoveryResponderCli::portInUseEndsTheProgram()
     QVERIFY2(
         said.contains(QStringLiteral("Cannot listen on 127.0.0.1 port %1").arg(taken.localPort())),
         qPrintable(said));
+}
+
+// "syntavo-install find-servers" lists what answers, the default search reaching a responder
+// that listens on 127.0.0.1 alone; with nothing listening it fails and says so.
+void TestDiscoveryResponderCli::findServersHearsAResponderBoundToLoopback()
+{
+    const quint16 port = freePort();
+    RunningProgram responder;
+    responder.process.setProcessChannelMode(QProcess::MergedChannels);
+    responder.process.start(responderProgram(),
+                            {"--server-name", "syntavo@school-db:5432", "--port",
+                             QString::number(port), "--bind", "127.0.0.1"});
+    QVERIFY(responder.process.waitForReadyRead(10000));
+
+    QProcess search;
+    search.setProcessChannelMode(QProcess::MergedChannels);
+    search.start(toolProgram(), {"find-servers", "--port", QString::number(port)});
+    QVERIFY(search.waitForFinished(20000));
+    QCOMPARE(search.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(search.readAll()), QString("syntavo@school-db:5432\n"));
+
+    responder.process.terminate();
+    QVERIFY(responder.process.waitForFinished(5000));
+    search.start(toolProgram(),
+                 {"find-servers", "--to", "127.0.0.1", "--port", QString::number(port)});
+    QVERIFY(search.waitForFinished(20000));
+    QCOMPARE(search.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(search.readAll()),
+             QString("syntavo-install: error: no server answered within 5 seconds\n"));
 }
 
 QTEST_GUILESS_MAIN(TestDiscoveryResponderCli)

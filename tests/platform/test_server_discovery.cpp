@@ -55,6 +55,7 @@ private Q_SLOTS:
     void otherProtocolsListNothingAtOnce();
 
     void broadcastReachesResponderOnThisMachine();
+    void searchFindsResponderBoundToLoopback();
 };
 
 void TestServerDiscovery::initTestCase()
@@ -222,13 +223,14 @@ void TestServerDiscovery::otherProtocolsListNothingAtOnce()
 
 void TestServerDiscovery::broadcastReachesResponderOnThisMachine()
 {
-    // The default targets: the broadcast addresses, as the configuration window sends them.
+    // The broadcast addresses alone, as the configuration window sends them besides loopback.
     ResponderThread responder(QStringLiteral("syntavo@broadcast-test:5432"),
                               QHostAddress(QHostAddress::AnyIPv4), 0);
     QVERIFY(responder.startListening());
     ServerDiscovery::Options options;
     options.waitMs = testWaitMs;
     options.port = responder.port();
+    options.targets = ServerDiscovery::broadcastAddresses();
 
     const QStringList listed =
         ServerDiscovery::listServers(ServerDiscovery::protocolTcpIp, options);
@@ -236,6 +238,24 @@ void TestServerDiscovery::broadcastReachesResponderOnThisMachine()
         QSKIP("no network here that carries a broadcast");
     // Other machines on the network may answer too.
     QVERIFY2(listed.contains(QStringLiteral("syntavo@broadcast-test:5432")),
+             qPrintable(listed.join(QLatin1Char(' '))));
+}
+
+// A responder started with --bind 127.0.0.1 hears no broadcast; the default search still
+// finds it, as the configuration window's search does.
+void TestServerDiscovery::searchFindsResponderBoundToLoopback()
+{
+    ResponderThread responder(QStringLiteral("syntavo@loopback-only:5432"),
+                              QHostAddress(QHostAddress::LocalHost), 0);
+    QVERIFY(responder.startListening());
+    ServerDiscovery::Options options;
+    options.waitMs = testWaitMs;
+    options.port = responder.port();
+    QVERIFY(options.targets.isEmpty());
+
+    const QStringList listed =
+        ServerDiscovery::listServers(ServerDiscovery::protocolTcpIp, options);
+    QVERIFY2(listed.contains(QStringLiteral("syntavo@loopback-only:5432")),
              qPrintable(listed.join(QLatin1Char(' '))));
 }
 

@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sys/prctl.h>
 
 using sound::SoundPlayer;
 
@@ -40,6 +42,7 @@ public:
              QStringLiteral("--load=module-null-sink sink_name=quiet"),
              QStringLiteral("--load=module-native-protocol-unix socket=") + socket()});
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        dieWithTheTest(m_server);
         m_server.start();
         for (int i = 0; i < 100 && !QFile::exists(socket()); ++i)
             QTest::qWait(50);
@@ -60,6 +63,7 @@ public:
     // nobody listens to runs on a clock of seconds, unlike a sound card.
     bool listen()
     {
+        dieWithTheTest(m_listener);
         m_listener.start(QStringLiteral("parec"),
                          {QStringLiteral("--device=quiet.monitor"), QStringLiteral("--raw"),
                           QStringLiteral("--format=s16le"), QStringLiteral("--rate=22050"),
@@ -79,6 +83,12 @@ public:
     }
 
 private:
+    // A test that crashes must not leave its server running: it holds the test's output
+    // open, and the test runner waits for that until its time-out.
+    static void dieWithTheTest(QProcess& process)
+    {
+        process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    }
     QString socket() const { return m_folder.filePath(QStringLiteral("native")); }
     QTemporaryDir m_folder;
     QProcess m_server;

@@ -33,7 +33,7 @@ void expectWarnings(const Diagnostics& diagnostics, const QStringList& expected)
     QStringList got;
     for (const install::Diagnostic& item : diagnostics.items())
         got << QStringLiteral("%1: %2").arg(item.line).arg(item.message);
-    QCOMPARE(got.size(), expected.size());
+    QVERIFY2(got.size() == expected.size(), qPrintable(got.join(QLatin1Char('\n'))));
     for (int i = 0; i < expected.size(); ++i) {
         const qsizetype colon = expected[i].indexOf(QLatin1String(": "));
         const QString line = expected[i].left(colon);
@@ -120,6 +120,47 @@ private Q_SLOTS:
                            "it as a noun"};
         QTest::newRow("a possessive noun is a determiner")
             << QStringList{"Grandma's|PS_DETERMINER", "cookies|PS_NOUN", "vanished."}
+            << QStringList{};
+        QTest::newRow("a participle is an adjective the parser reads as a verb")
+            << QStringList{"The|PS_DETERMINER",
+                           "barking|PS_ADJECTIVE,PS_PARTICIPLE",
+                           "dog|PS_NOUN,PS_SIMPLE_SUBJECT",
+                           "woke|PS_SIMPLE_PREDICATE",
+                           "the|PS_DETERMINER",
+                           "baby.|PS_NOUN,PS_DIRECT_OBJECT"}
+            << QStringList{};
+        QTest::newRow("a gerund subject is a noun and takes no Simple Subject")
+            << QStringList{"Hiking|PS_NOUN,PS_GERUND",
+                           "with|PS_PREPOSITION",
+                           "friends|PS_NOUN",
+                           "is|PS_LINKING_VERB",
+                           "healthy,|PS_PREDICATE_ADJECTIVE",
+                           "but",
+                           "storms|PS_NOUN,PS_SIMPLE_SUBJECT",
+                           "can|PS_HELPING_VERB",
+                           "be|PS_LINKING_VERB",
+                           "dangerous.|PS_PREDICATE_ADJECTIVE"}
+            << QStringList{};
+        QTest::newRow("a verbal does not hide a noun left out beside it")
+            << QStringList{"Lena|PS_NOUN", "is", "good", "at", "drawing|PS_NOUN,PS_GERUND",
+                           "horses."}
+            << QStringList{"6: \"horses.\" reads as a noun " + refused.arg("PS_NOUN", "Noun")};
+        QTest::newRow("an infinitive is neither a preposition nor an adverb")
+            << QStringList{"Salmon|PS_NOUN,PS_SIMPLE_SUBJECT",
+                           "swim|PS_SIMPLE_PREDICATE",
+                           "upstream|PS_ADVERB",
+                           "to|PS_INFINITIVE",
+                           "lay|PS_INFINITIVE",
+                           "their|PS_DETERMINER",
+                           "eggs.|PS_NOUN"}
+            << QStringList{};
+        QTest::newRow("an appositive leaves the sentence part to the noun it renames")
+            << QStringList{"My|PS_DETERMINER",
+                           "friend|PS_NOUN,PS_SIMPLE_SUBJECT",
+                           "Kenji|PS_NOUN,PS_APPOSITIVE",
+                           "plays|PS_SIMPLE_PREDICATE",
+                           "the|PS_DETERMINER",
+                           "cello.|PS_NOUN,PS_DIRECT_OBJECT"}
             << QStringList{};
         QTest::newRow("readings that differ on a word")
             << QStringList{"Our|PS_DETERMINER", "team|PS_NOUN,PS_SIMPLE_SUBJECT",

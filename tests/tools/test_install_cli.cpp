@@ -85,6 +85,11 @@ void TestInstallCli::badUsage_data()
                                        << "syntavo-install: --no-spelling takes no value";
     QTest::newRow("option without value") << QStringList{"import", "a.yaml", "--standalone"}
                                           << "syntavo-install: --standalone needs a value";
+    QTest::newRow("search asking a name")
+        << QStringList{"find-servers", "--to", "school-db"}
+        << "syntavo-install: --to needs an IP address, not \"school-db\"";
+    QTest::newRow("search on port 0") << QStringList{"find-servers", "--port", "0"}
+                                      << "syntavo-install: --port needs a number from 1 to 65535";
     QTest::newRow("import without a database")
         << QStringList{"import", "a.yaml"}
         << "syntavo-install: import needs either --standalone "

@@ -35,6 +35,8 @@ const QString passwordMissing = QStringLiteral("A password must be entered in or
 const QString invalidSignIn =
     QStringLiteral("Invalid User ID and/or password.  Please try again or "
                    "press the New button to create a new user.");
+const QString invalidNetworkSignIn = QStringLiteral(
+    "Invalid User ID and/or password.  Please try again, or ask your teacher for an account.");
 
 void addEngineColumn()
 {
@@ -239,10 +241,12 @@ private Q_SLOTS:
         addUser(QStringLiteral("ABD"), users::hashPassword(QStringLiteral("OTHER")));
         addUser(QStringLiteral("OLD"), QStringLiteral("PLAIN"));
 
-        auto window = openWindow();
+        // A network's window has no "New..." button, so its refusal points at the teacher.
+        const bool standalone = engine == db::Engine::Sqlite;
+        auto window = openWindow(standalone);
         signIn(*window, user, password);
 
-        expectOneMessage(invalidSignIn);
+        expectOneMessage(standalone ? invalidSignIn : invalidNetworkSignIn);
         QVERIFY(userField(window.get())->text().isEmpty());
         QVERIFY(passwordField(window.get())->text().isEmpty());
         QCOMPARE(window->focusWidget(), userField(window.get()));
@@ -435,7 +439,9 @@ private Q_SLOTS:
             QWidget* button = child<QWidget>(window, name);
             return button->mapTo(window, QPoint(0, 0)).y();
         };
-        QCOMPARE(top(network.get(), "btnOk"), top(standalone.get(), "btnNew"));
+        // OK stands where "New..." would be: in the password's row (the texts above differ).
+        QCOMPARE(top(network.get(), "btnOk") - top(network.get(), "edtPassword"),
+                 top(standalone.get(), "btnNew") - top(standalone.get(), "edtPassword"));
         QVERIFY(top(standalone.get(), "btnOk") < top(standalone.get(), "btnNew"));
         QCOMPARE(network->windowTitle(), QStringLiteral("The Syntavo - Sign In"));
     }
@@ -454,9 +460,15 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QCOMPARE(child<QLabel>(window.get(), "Panel1")->text(),
                  QStringLiteral("Welcome to the Syntavo!"));
+        // The network's window has no "New..." to point at.
         QCOMPARE(child<QLabel>(window.get(), "Label1")->text(),
-                 QStringLiteral("Please sign into the program by entering your user ID and "
-                                "password.  If this is your first time, click the 'New' button."));
+                 standalone
+                     ? QStringLiteral("Please sign into the program by entering your user ID and "
+                                      "password.  If this is your first time, click the 'New' "
+                                      "button.")
+                     : QStringLiteral("Please sign into the program by entering your user ID and "
+                                      "password.  If this is your first time, ask your teacher "
+                                      "for an account."));
         QCOMPARE(userField(window.get())->accessibleName(), QStringLiteral("User ID"));
         QCOMPARE(passwordField(window.get())->accessibleName(), QStringLiteral("Password"));
         QCOMPARE(userField(window.get())->maxLength(), 18);

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <QHash>
+#include <QHostAddress>
 
 namespace install {
 
@@ -38,6 +39,8 @@ const QHash<QString, Grammar>& grammars()
           {}}},
         {QStringLiteral("audio-folder"),
          {Command::Kind::AudioFolder, 1, {QStringLiteral("--settings")}, {}}},
+        {QStringLiteral("find-servers"),
+         {Command::Kind::FindServers, 0, {QStringLiteral("--to"), QStringLiteral("--port")}, {}}},
     };
     return table;
 }
@@ -53,7 +56,8 @@ QString CommandLine::usage()
         "       syntavo-install check WORKBOOK.yaml [--no-grammar] [--no-spelling]\n"
         "       syntavo-install import WORKBOOK.yaml (--standalone PROGRAM_DIR | --pg CONNINFO "
         "[--owner ROLE]) [--settings INI_FILE]\n"
-        "       syntavo-install audio-folder FOLDER [--settings INI_FILE]\n");
+        "       syntavo-install audio-folder FOLDER [--settings INI_FILE]\n"
+        "       syntavo-install find-servers [--to ADDRESS] [--port N]\n");
 }
 
 std::optional<Command> CommandLine::fail(const QString& message)
@@ -148,6 +152,19 @@ std::optional<Command> CommandLine::parse(const QStringList& arguments)
     case Command::Kind::AudioFolder:
         command.audioFolder = positionals.first();
         break;
+    case Command::Kind::FindServers: {
+        command.askAddress = options.value(QStringLiteral("--to"));
+        if (!command.askAddress.isEmpty() && QHostAddress(command.askAddress).isNull())
+            return fail(
+                QStringLiteral("--to needs an IP address, not \"%1\"").arg(command.askAddress));
+        if (options.contains(QStringLiteral("--port"))) {
+            bool number = false;
+            command.discoveryPort = options.value(QStringLiteral("--port")).toInt(&number);
+            if (!number || command.discoveryPort < 1 || command.discoveryPort > 65535)
+                return fail(QStringLiteral("--port needs a number from 1 to 65535"));
+        }
+        break;
+    }
     case Command::Kind::Help:
         break;
     }

@@ -21,20 +21,23 @@ struct Command
         CreateServer,
         Check,
         Import,
-        AudioFolder
+        AudioFolder,
+        FindServers
     };
 
     Kind kind = Kind::Help;
-    QString programDir;   // create-standalone, import --standalone
-    QString connInfo;     // create-server, import --pg
-    QString clientRole;   // create-server
-    QString passwordFile; // create-server, optional; "-" is standard input
-    QString ownerRole;    // create-server, import --pg, optional
-    QString workbook;     // check, import
-    bool grammar = true;  // check: hold the sentences against the grammar parser
-    QString settingsFile; // import, audio-folder, optional
-    QString audioFolder;  // audio-folder
-    bool spelling = true; // check; false with --no-spelling
+    QString programDir;    // create-standalone, import --standalone
+    QString connInfo;      // create-server, import --pg
+    QString clientRole;    // create-server
+    QString passwordFile;  // create-server, optional; "-" is standard input
+    QString ownerRole;     // create-server, import --pg, optional
+    QString workbook;      // check, import
+    bool grammar = true;   // check: hold the sentences against the grammar parser
+    QString settingsFile;  // import, audio-folder, optional
+    QString audioFolder;   // audio-folder
+    bool spelling = true;  // check; false with --no-spelling
+    QString askAddress;    // find-servers --to, optional: ask this address alone
+    int discoveryPort = 0; // find-servers --port, optional (tests); 0 for the clients' port
 };
 
 class CommandLine

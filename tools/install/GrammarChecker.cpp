@@ -140,12 +140,30 @@ QString readingName(const WordReading& reading)
     return parts.isEmpty() ? QStringLiteral("nothing we mark") : parts.join(QStringLiteral(", "));
 }
 
+bool hasAny(const PhraseWord& word, std::initializer_list<const char*> codes)
+{
+    return std::any_of(codes.begin(), codes.end(), [&word](const char* code) {
+        return word.codes.contains(QLatin1String(code));
+    });
+}
+
 // The disagreements between one reading of a word and its codes that cost a student.
 QStringList disagreements(const PhraseWord& word, const WordReading& reading,
                           const QSet<QString>& row)
 {
+    // An infinitive is marked as itself alone: its "to" is no preposition or adverb, and its
+    // verb is a verb to the parser.
+    if (hasAny(word, {"PS_INFINITIVE"}))
+        return {};
+    // Gerunds and participles are verbs at work as nouns and adjectives: the parser reads them
+    // as verbs. They, and appositives, take no label of a sentence part: the part falls to
+    // the verbal's phrase, or to the noun the appositive renames, which carries the label.
+    const bool verbal = hasAny(word, {"PS_GERUND", "PS_PARTICIPLE", "PS_PARTICIPLE_PHRASE"});
+    const bool labelFree = verbal || hasAny(word, {"PS_APPOSITIVE"});
     QStringList found;
     for (const ToolReading& tool : toolReadings) {
+        if (labelFree && tool.role != NoRole)
+            continue;
         const QString code = QLatin1String(tool.code);
         const bool read =
             (tool.wordClass != WordClass::None && reading.wordClass == tool.wordClass) ||
@@ -158,7 +176,7 @@ QStringList disagreements(const PhraseWord& word, const WordReading& reading,
                                 "the %4 tool: a student who marks it so is refused")
                      .arg(word.text, what, code, diagram::toolCaption(code));
     }
-    if (reading.wordClass == WordClass::None)
+    if (reading.wordClass == WordClass::None || (verbal && reading.wordClass == WordClass::Verb))
         return found;
     for (const QString& code : word.codes) {
         const WordClass coded = classCodes().value(code, WordClass::None);

@@ -14,6 +14,7 @@
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/Schema.h"
+#include "platform/ServerDiscovery.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +49,8 @@ int InstallCommands::run(const Command& command)
             return importWorkbook(command);
         case Command::Kind::AudioFolder:
             return audioFolder(command);
+        case Command::Kind::FindServers:
+            return findServers(command);
         }
     } catch (const db::EDatabaseError& e) {
         return failure(e.message());
@@ -211,6 +214,24 @@ int InstallCommands::audioFolder(const Command& command)
     const QString path = QDir::toNativeSeparators(folder.absoluteFilePath() + QLatin1Char('/'));
     store->write(config::settings::audioPath, path);
     m_out << "Audio Path set to " << path << " in " << store->fileName() << Qt::endl;
+    return exitSuccess;
+}
+
+// What a classroom machine's server search hears, for checking a responder from there.
+int InstallCommands::findServers(const Command& command)
+{
+    platform::ServerDiscovery::Options options;
+    if (!command.askAddress.isEmpty())
+        options.targets = {QHostAddress(command.askAddress)};
+    if (command.discoveryPort != 0)
+        options.port = quint16(command.discoveryPort);
+    const QStringList servers =
+        platform::ServerDiscovery::listServers(platform::ServerDiscovery::protocolTcpIp, options);
+    for (const QString& server : servers)
+        m_out << server << Qt::endl;
+    if (servers.isEmpty())
+        return failure(
+            QStringLiteral("no server answered within %1 seconds").arg(options.waitMs / 1000));
     return exitSuccess;
 }
 

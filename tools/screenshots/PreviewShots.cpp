@@ -11,30 +11,58 @@
 #include <QApplication>
 #include <cstdio>
 
-void savePreviewPages(const QString& sourceRoot, const QString& folder)
+namespace {
+
+struct SentenceShot
 {
-    platform::MessageRecorder quiet;
-    TSoundRecorder silent;
-    const QString source = sourceRoot + QStringLiteral("/content/SV/SV.yaml");
+    const char* workbook;
+    int lesson;
+    int task;
+    int entry; // 1 for the task's first
+    const char* name;
+};
+
+const SentenceShot shots[] = {
+    {"SV", 1, 6, 1, "diagram"},
+    {"SV", 1, 7, 1, "mechanics"},
+    {"ASV", 6, 4, 7, "long-sentence"},
+    {"ASV", 3, 3, 23, "compound-sentence"},
+    {"DORA1", 2, 3, 22, "two-sentences"},
+    {"DORA1", 6, 3, 11, "two-sentences-with-title"},
+};
+
+void save(const QString& sourceRoot, const QString& folder, const SentenceShot& shot)
+{
+    const QString source =
+        QStringLiteral("%1/content/%2/%2.yaml").arg(sourceRoot, QLatin1String(shot.workbook));
     const install::CheckedWorkbook checked = install::readAndCheckWorkbook(source);
     if (!checked.workbook) {
         std::printf("could not read %s\n", qPrintable(source));
         return;
     }
-    // Lesson 1's diagram task, then its mechanics task.
-    for (const auto& [task, name] : {std::pair{6, "diagram"}, std::pair{7, "mechanics"}}) {
-        preview::PreviewSession session(source, QApplication::applicationDirPath());
-        const QString problem = session.open(*checked.workbook, 1, task);
-        if (!problem.isEmpty()) {
-            std::printf("could not preview %s: %s\n", qPrintable(source), qPrintable(problem));
-            return;
-        }
-        TfMain& main = session.window();
-        main.setWindowState(Qt::WindowNoState);
-        main.resize(1024, 700);
-        saveShot(main, folder, QStringLiteral("preview-") + QLatin1String(name));
-        main.findChild<QAction*>(QStringLiteral("mnuExpectedMarks"))->trigger();
-        saveShot(main, folder,
-                 QStringLiteral("preview-") + QLatin1String(name) + QStringLiteral("-expected"));
+    preview::PreviewSession session(source, QApplication::applicationDirPath());
+    const QString problem = session.open(*checked.workbook, shot.lesson, shot.task);
+    if (!problem.isEmpty()) {
+        std::printf("could not preview %s: %s\n", qPrintable(source), qPrintable(problem));
+        return;
     }
+    for (int entry = 1; entry < shot.entry; ++entry)
+        session.nextEntry();
+    TfMain& main = session.window();
+    main.setWindowState(Qt::WindowNoState);
+    main.resize(1024, 700);
+    const QString name = QStringLiteral("preview-") + QLatin1String(shot.name);
+    saveShot(main, folder, name);
+    main.findChild<QAction*>(QStringLiteral("mnuExpectedMarks"))->trigger();
+    saveShot(main, folder, name + QStringLiteral("-expected"));
+}
+
+} // namespace
+
+void savePreviewPages(const QString& sourceRoot, const QString& folder)
+{
+    platform::MessageRecorder quiet;
+    TSoundRecorder silent;
+    for (const SentenceShot& shot : shots)
+        save(sourceRoot, folder, shot);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The author's preview of the demo workbook SV: a diagram and a mechanics sentence, each
-// as the student sees it and with its expected marks shown.
+// The author's preview of the demo workbooks: a diagram and a mechanics sentence of SV, each
+// as the student sees it and with its expected marks shown, and the sentences that try the
+// page's layout hardest (the longest, a compound one, two sentences in one item).
 
 #include <QString>
 

@@ -67,6 +67,11 @@ QList<QHostAddress> ServerDiscovery::broadcastAddresses()
     return addresses;
 }
 
+QList<QHostAddress> ServerDiscovery::searchTargets()
+{
+    return QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)} + broadcastAddresses();
+}
+
 QStringList ServerDiscovery::listServers(int protocol, const Options& options)
 {
     if (protocol != protocolTcpIp)
@@ -78,7 +83,7 @@ QStringList ServerDiscovery::listServers(int protocol, const Options& options)
     if (!socket.bind(QHostAddress(QHostAddress::AnyIPv4), 0))
         return {};
     const QList<QHostAddress> targets =
-        options.targets.isEmpty() ? broadcastAddresses() : options.targets;
+        options.targets.isEmpty() ? searchTargets() : options.targets;
 
     QSet<QString> names;
     int sent = 0;

@@ -14,7 +14,8 @@ struct DiscoveryOptions
 {
     int waitMs = 5000;                     // how long answers are collected
     quint16 port = discovery::defaultPort; // where responders listen
-    // When empty, the query is broadcast on every network; else it goes to these alone.
+    // When empty, the query goes to this machine and is broadcast on every network; else it
+    // goes to these alone.
     QList<QHostAddress> targets;
 };
 
@@ -34,6 +35,9 @@ public:
     // 255.255.255.255 and the broadcast address of every IPv4 network of an interface that
     // is up and can broadcast, each once.
     static QList<QHostAddress> broadcastAddresses();
+    // Where the query goes by default: this machine's loopback address, which a responder
+    // bound to it alone hears (a broadcast never reaches it), then the broadcast addresses.
+    static QList<QHostAddress> searchTargets();
 };
 
 } // namespace platform

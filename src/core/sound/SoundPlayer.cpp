@@ -68,6 +68,17 @@ namespace {
 
 constexpr int silentTickMs = 50;
 constexpr qint64 bufferUs = 200000;
+constexpr int retiredSinkLifeMs = 5000;
+
+// Qt's PulseAudio sink asks the server to drain a stream that has reached its end, with a
+// pointer to itself in the request, and stopping the sink does not withdraw it: a sink
+// deleted before the server answered crashed the program when the answer came. A sink that
+// is done with lives on until long after any answer (the server holds at most a buffer of
+// sound, a fifth of a second).
+void retire(QAudioSink* sink)
+{
+    QTimer::singleShot(retiredSinkLifeMs, sink, &QObject::deleteLater);
+}
 
 } // namespace
 
@@ -99,7 +110,9 @@ bool SoundPlayer::play(const QString& file)
     // The sound server is asked for its output at every sound: one may have come or gone.
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (!device.isNull()) {
-        m_sink = new QAudioSink(device, format, this);
+        // Unowned: Qt gives the sink's own backend the parent given here, so a parent would
+        // delete the backend under the sink, and the sink would delete it a second time.
+        m_sink = new QAudioSink(device, format);
         // A short buffer starts the sound sooner: measured on a null sink, heard after 40 to
         // 60 ms against 90 to 150 ms with Qt's own buffer.
         m_sink->setBufferSize(format.bytesForDuration(bufferUs));
@@ -109,7 +122,7 @@ bool SoundPlayer::play(const QString& file)
             // A device that refuses the sound: it runs its course in silence instead.
             m_sink->disconnect(this);
             m_sink->stop();
-            m_sink->deleteLater();
+            retire(m_sink);
             m_sink = nullptr;
         }
     }
@@ -208,7 +221,7 @@ void SoundPlayer::release()
         // The sink may still hold the stream until it is gone: they go together.
         if (m_stream)
             m_stream.release()->setParent(m_sink);
-        m_sink->deleteLater();
+        retire(m_sink);
         m_sink = nullptr;
     }
     m_stream.reset();

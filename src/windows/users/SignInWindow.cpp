@@ -62,9 +62,14 @@ TfSignIn::TfSignIn(users::UserStore& userStore, config::SettingsStore& store, bo
     headingFont.setBold(true);
     Panel1->setFont(headingFont);
 
-    Label1 = new QLabel(QStringLiteral("Please sign into the program by entering your user ID and "
-                                       "password.  If this is your first time, click the 'New' "
-                                       "button."),
+    // On a network there is no "New..." button: accounts come from the administrator.
+    Label1 = new QLabel(m_isStandalone
+                            ? QStringLiteral("Please sign into the program by entering your user "
+                                             "ID and password.  If this is your first time, click "
+                                             "the 'New' button.")
+                            : QStringLiteral("Please sign into the program by entering your user "
+                                             "ID and password.  If this is your first time, ask "
+                                             "your teacher for an account."),
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
@@ -200,8 +205,11 @@ void TfSignIn::btnOkClick()
     if (match == users::PasswordMatch::Wrong) {
         edtUserID->clear();
         edtPassword->clear();
-        refuse(QStringLiteral("Invalid User ID and/or password.  Please try again or press the "
-                              "New button to create a new user."),
+        refuse(m_isStandalone ? QStringLiteral("Invalid User ID and/or password.  Please try "
+                                               "again or press the New button to create a new "
+                                               "user.")
+                              : QStringLiteral("Invalid User ID and/or password.  Please try "
+                                               "again, or ask your teacher for an account."),
                edtUserID);
         return;
     }
