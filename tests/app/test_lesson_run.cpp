@@ -70,11 +70,11 @@ private Q_SLOTS:
         QCOMPARE(page(), main().tabWorkbook);
         QCOMPARE(main().workbookPage()->lblWorkbookName->text(), QString("Sentence Basics"));
 
-        // The lesson list: the demo's seven lessons in sequence, none started.
+        // The lesson list: the demo's ten lessons in sequence, none started.
         main().btnWorkbookOpen->click();
         QCOMPARE(page(), main().tabLesson);
         QCOMPARE(main().windowTitle(), QString("Sentence Basics"));
-        QCOMPARE(lessons()->topLevelItemCount(), 7);
+        QCOMPARE(lessons()->topLevelItemCount(), 10);
         QTreeWidgetItem* first = lessons()->topLevelItem(0);
         QCOMPARE(first->text(0), QString("Getting Started: Sentences"));
         QCOMPARE(QStringList({first->text(1), first->text(2), first->text(3)}),
