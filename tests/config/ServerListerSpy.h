@@ -13,6 +13,7 @@ struct ServerListerSpy
     QStringList servers{QStringLiteral("syntavo@alpha:5432"), QStringLiteral("syntavo@beta:5433")};
     QList<int> protocols;
     QList<bool> hourglass;
+    std::function<void()> during; // runs inside each search, as its wait does
 
     std::function<QStringList(int)> lister()
     {
@@ -20,6 +21,8 @@ struct ServerListerSpy
             protocols << protocol;
             const QCursor* cursor = QApplication::overrideCursor();
             hourglass << (cursor && cursor->shape() == Qt::WaitCursor);
+            if (during)
+                during();
             return servers;
         };
     }

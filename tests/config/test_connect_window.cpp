@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -323,6 +324,51 @@ private Q_SLOTS:
                          "please consult with your network administrator."));
         QVERIFY(child<QPlainTextEdit>(&window, "memFirsttime")->isReadOnly());
         QCOMPARE(texts["btnFirstOk"], QString("OK"));
+    }
+
+    // The search for servers blocks for seconds after OK: the page says so under the
+    // hourglass, and a Return pressed meanwhile neither starts a second search nor reaches
+    // the configuration window.
+    void firstRunSearchSaysItIsWaitingAndDropsWhatIsTyped()
+    {
+        ObservedConnect& window = f->makeWindow();
+        bool searchingShown = false, windowShown = false, okDisabled = false;
+        QString searchingText;
+        f->servers.during = [&] {
+            auto* line = child<QLabel>(&window, "lblSearching");
+            searchingShown = line->isVisible();
+            searchingText = line->text();
+            windowShown = window.isVisible();
+            okDisabled = !child<QPushButton>(&window, "btnFirstOk")->isEnabled();
+            // Typed during the wait: the window system hands it over afterwards.
+            QCoreApplication::postEvent(
+                child<QPushButton>(&window, "btnFirstOk"),
+                new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+            QCoreApplication::postEvent(
+                &window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        };
+        int configurations = 0;
+        bool searchingAfter = true;
+        whenModal<TfConnect>([&](TfConnect* shown) {
+            whenModal<TfConfigureNetwork>([&](TfConfigureNetwork* c) {
+                ++configurations;
+                searchingAfter = child<QLabel>(shown, "lblSearching")->isVisible();
+                c->reject();
+            });
+            whenModal<TfConnect>([](TfConnect* again) { again->reject(); }, onPage("tabError"));
+            click(shown, "btnFirstOk");
+        });
+        QVERIFY(!window.Connect());
+        QVERIFY(searchingShown);
+        QCOMPARE(searchingText,
+                 QString("Searching the network for the school's server. This takes a few "
+                         "seconds..."));
+        QVERIFY(windowShown);
+        QVERIFY(okDisabled);
+        QCOMPARE(f->servers.hourglass, QList<bool>{true});
+        QCOMPARE(configurations, 1);
+        QVERIFY(!searchingAfter);
+        QVERIFY(window.attempts.isEmpty());
     }
 
     void waitingPageLooksFinished()

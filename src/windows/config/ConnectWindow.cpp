@@ -1,21 +1,29 @@
 #include "config/ConnectWindow.h"
 
-#include "db/DataModule.h"
 #include "config/ConfigureNetworkWindow.h"
 #include "config/SettingsStore.h"
+#include "db/DataModule.h"
 #include "db/DatabaseError.h"
 #include "platform/GuardedConnect.h"
+#include "platform/InputPause.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalLoop.h"
 #include "platform/WaitCursor.h"
 #include "platform/WindowTitle.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace settings = config::settings;
+
+namespace {
+// Long enough for the window system to hand over what was typed during a blocking search.
+constexpr int typedDuringSearchMs = 100;
+} // namespace
 
 TfConnect::TfConnect(TfDM& dm, config::SettingsStore& store, ServerLister listServers,
                      QWidget* parent)
@@ -156,9 +164,22 @@ void TfConnect::btnFirstOkClick()
             QWidget* window;
             ~ShowAgain() { window->show(); }
         } showAgain{this};
+        std::unique_ptr<TfConfigureNetwork> configuration;
+        {
+            // The configuration window searches the network as it opens, for seconds: this
+            // page says so meanwhile, and what is typed then is dropped, not left to act on
+            // the window that opens next (a Return would confirm an empty server name).
+            const platform::WaitCursor hourglass;
+            lblSearching->setVisible(true);
+            btnFirstOk->setEnabled(false);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            configuration = std::make_unique<TfConfigureNetwork>(m_store, m_listServers, this);
+            platform::pauseIgnoringInput(typedDuringSearchMs);
+            lblSearching->setVisible(false);
+            btnFirstOk->setEnabled(true);
+        }
         hide();
-        TfConfigureNetwork configuration(m_store, m_listServers, this);
-        configured = configuration.exec() == QDialog::Accepted;
+        configured = configuration->exec() == QDialog::Accepted;
     }
     if (configured && Reconnect()) {
         accept();

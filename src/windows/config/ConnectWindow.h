@@ -69,6 +69,7 @@ private:
     QLabel* lblWelcome;
     QPlainTextEdit* memFirsttime;
     QPushButton* btnFirstOk;
+    QLabel* lblSearching; // shown while the network is searched for servers
     QLabel* lblError;
     QLabel* lblErrorText;
     QPushButton* btnErrorClose;

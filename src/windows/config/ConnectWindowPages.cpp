@@ -113,6 +113,12 @@ void TfConnect::buildFirsttimePage()
 
     btnFirstOk =
         platform::makeButton(QStringLiteral("btnFirstOk"), QStringLiteral("OK"), tabFirsttime);
+    lblSearching = makeLabel(QStringLiteral("lblSearching"),
+                             QStringLiteral("Searching the network for the school's server. "
+                                            "This takes a few seconds..."),
+                             tabFirsttime);
+    lblSearching->setAccessibleName(lblSearching->text());
+    lblSearching->setVisible(false);
 
     auto* layout = new QVBoxLayout(tabFirsttime);
     layout->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
@@ -120,6 +126,7 @@ void TfConnect::buildFirsttimePage()
     layout->addWidget(lblWelcome);
     layout->addWidget(memFirsttime, 0, Qt::AlignHCenter);
     layout->addStretch(1);
+    layout->addWidget(lblSearching);
     layout->addLayout(buttonRow({btnFirstOk}));
 }
 
