@@ -101,7 +101,8 @@ private Q_SLOTS:
         ObservedConnect& window = f->makeWindow();
 
         QString firstPage, pageAfterCancel, serverShown;
-        bool hiddenMeanwhile = false, okIsDefault = false, configurationOpened = false;
+        bool hiddenMeanwhile = false, okIsDefault = false, configurationOpened = false,
+             failureHidden = false;
         QStringList look;
         whenModal<TfConnect>([&](TfConnect* shown) {
             firstPage = shown->currentPage()->objectName();
@@ -110,6 +111,7 @@ private Q_SLOTS:
             whenModal<TfConfigureNetwork>(
                 [&](TfConfigureNetwork* configuration) {
                     hiddenMeanwhile = !shown->isVisible();
+                    failureHidden = !child<QLabel>(configuration, "lblFailure")->isVisible();
                     serverShown = child<QComboBox>(configuration, "cbServer")->currentText();
                     whenModal<TfConnect>(
                         [&](TfConnect* again) {
@@ -129,6 +131,7 @@ private Q_SLOTS:
         QVERIFY2(look.isEmpty(), qPrintable(look.join("; ")));
         QVERIFY(configurationOpened);
         QVERIFY(hiddenMeanwhile);
+        QVERIFY(failureHidden); // no attempt yet, so nothing failed
         QCOMPARE(serverShown, serverName);
         QCOMPARE(f->servers.protocols, QList<int>{listed});
         // Cancelled: no attempt, no message, nothing written; the error page, not the first-run
@@ -233,13 +236,15 @@ private Q_SLOTS:
         f->settings.put({{keys::autoSignIn, "1"}});
         ObservedConnect& window = f->makeWindow();
 
-        QString serverShown, protocolShown;
+        QString serverShown, protocolShown, failureShown;
         int attemptsWhenBack = -1;
         whenModal<TfConnect>(
             [&](TfConnect* shown) {
                 whenModal<TfConfigureNetwork>([&](TfConfigureNetwork* configuration) {
                     serverShown = child<QComboBox>(configuration, "cbServer")->currentText();
                     protocolShown = child<QComboBox>(configuration, "cbProtocol")->currentText();
+                    auto* failure = child<QLabel>(configuration, "lblFailure");
+                    failureShown = failure->isVisible() ? failure->text() : QString();
                     QLineEdit* server = child<QComboBox>(configuration, "cbServer")->lineEdit();
                     server->selectAll();
                     QTest::keyClicks(server, second);
@@ -260,6 +265,12 @@ private Q_SLOTS:
 
         QVERIFY(!window.Connect());
         QCOMPARE(serverShown, first);
+        // The administrator learns why the first attempt failed, with the server's own words.
+        QVERIFY2(failureShown.startsWith("The last attempt to reach the server failed. No server "
+                                         "answered at that name and port. Check the server "
+                                         "name and port") &&
+                     failureShown.contains("\n\nThe server said: "),
+                 qPrintable(failureShown));
         QCOMPARE(protocolShown, QString("TCP/IP"));
         QCOMPARE(attemptsWhenBack, 2);
         // The second attempt ran with the window back on screen, showing the waiting page.

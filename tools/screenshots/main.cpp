@@ -156,6 +156,11 @@ int main(int argc, char* argv[])
             store, [](int) { return QStringList{QStringLiteral("syntavo@school-server:5432")}; },
             nullptr);
         save(network, QStringLiteral("configure-network"));
+        network.showFailure(QStringLiteral(
+            "Could not open the database syntavo@school-server:5432: connection to server at "
+            "\"10.0.0.5\", port 5432 failed: FATAL:  password authentication failed for user "
+            "\"classroom\""));
+        save(network, QStringLiteral("configure-network-failed"));
         TfAbout about(nullptr);
         save(about, QStringLiteral("about"));
         saveCertificate();

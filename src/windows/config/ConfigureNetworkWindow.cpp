@@ -1,6 +1,7 @@
 #include "config/ConfigureNetworkWindow.h"
 
 #include "config/SettingsStore.h"
+#include "db/ConnectionFailure.h"
 #include "platform/DialogLook.h"
 #include "platform/GuardedConnect.h"
 #include "platform/WaitCursor.h"
@@ -50,6 +51,13 @@ TfConfigureNetwork::TfConfigureNetwork(config::SettingsStore& store, ServerListe
 {
     setObjectName(QStringLiteral("fConfigureNetwork"));
     setWindowTitle(QStringLiteral("The Syntavo Configuration"));
+
+    lblFailure = new QLabel(this);
+    lblFailure->setObjectName(QStringLiteral("lblFailure"));
+    lblFailure->setWordWrap(true);
+    lblFailure->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblFailure->setContentsMargins(0, 0, 0, 10);
+    lblFailure->setVisible(false);
 
     cbProtocol = new QComboBox(this);
     cbProtocol->setObjectName(QStringLiteral("cbProtocol"));
@@ -102,6 +110,7 @@ TfConfigureNetwork::TfConfigureNetwork(config::SettingsStore& store, ServerListe
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 14);
+    layout->addWidget(lblFailure);
     layout->addLayout(fields);
     layout->addSpacing(14);
     layout->addWidget(buttons);
@@ -159,6 +168,20 @@ void TfConfigureNetwork::ListServers(int protocol)
     cbServer->clear();
     cbServer->addItems(servers);
     cbServer->setEditText(typed);
+}
+
+void TfConfigureNetwork::showFailure(const QString& engineMessage)
+{
+    const db::ConnectionFailure failure = db::explainConnectionFailure(engineMessage);
+    QString text = QStringLiteral("The last attempt to reach the server failed. ") + failure.reason;
+    if (!failure.fix.isEmpty())
+        text += QLatin1Char(' ') + failure.fix;
+    text += QStringLiteral("\n\nThe server said: ") + engineMessage;
+    lblFailure->setText(text);
+    lblFailure->setAccessibleName(text);
+    // As wide as the fields, however long the server's words.
+    lblFailure->setFixedWidth(qMax(lblFailure->parentWidget()->sizeHint().width() - 36, 360));
+    lblFailure->setVisible(true);
 }
 
 void TfConfigureNetwork::cbProtocolClick()

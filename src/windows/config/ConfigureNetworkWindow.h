@@ -45,6 +45,10 @@ public:
     // Replaces cbServer's list with the servers that answer on the protocol; the text stays.
     void ListServers(int protocol);
 
+    // Shows above the fields why the last connection failed, from the engine's message: what
+    // kind of fault, what fixes it, and the server's own words for the administrator.
+    void showFailure(const QString& engineMessage);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -57,6 +61,7 @@ private:
     config::SettingsStore& m_store;
     ServerLister m_listServers;
     FolderBrowser m_browseFolder;
+    QLabel* lblFailure;
     QLabel* lblProtocol;
     QComboBox* cbProtocol;
     QLabel* lblServer;

@@ -94,8 +94,11 @@ bool TfConnect::OpenDatabase()
         try {
             openClientAndDatabase();
             opened = true;
-        } catch (const db::EffDatabaseError&) {
-            // The error page (or, standalone, the end of the program) tells the user.
+            m_lastFailure.clear();
+        } catch (const db::EffDatabaseError& error) {
+            // The error page (or, standalone, the end of the program) tells the user; the
+            // configuration window tells why.
+            m_lastFailure = error.message();
         } catch (...) {
             unknownError = true;
         }
@@ -174,6 +177,8 @@ void TfConnect::btnFirstOkClick()
             btnFirstOk->setEnabled(false);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             configuration = std::make_unique<TfConfigureNetwork>(m_store, m_listServers, this);
+            if (!m_lastFailure.isEmpty())
+                configuration->showFailure(m_lastFailure);
             platform::pauseIgnoringInput(typedDuringSearchMs);
             lblSearching->setVisible(false);
             btnFirstOk->setEnabled(true);

@@ -59,6 +59,7 @@ private:
     TfDM& m_dm;
     config::SettingsStore& m_store;
     ServerLister m_listServers;
+    QString m_lastFailure; // the engine's message of the last failed attempt
     int m_protocol = -1;
     QString m_serverName;
 
