@@ -31,6 +31,10 @@ void showError(std::exception_ptr error)
     if (!error)
         return;
     const bool lost = serverLost(error);
+    // The engine's own words stay on standard error, for the administrator.
+    if (lost)
+        qWarning("The school's server could not be reached: %s",
+                 qUtf8Printable(errorMessageOf(error)));
     const QString text = lost ? QString::fromLatin1(serverLostText) : errorMessageOf(error);
     try {
         if (lost)
