@@ -101,6 +101,14 @@ void TestInstallCli::badUsage_data()
     QTest::newRow("server without role")
         << QStringList{"create-server", "--pg", "dbname=x"}
         << "syntavo-install: create-server needs --pg and --client-role";
+    QTest::newRow("settings without a server name")
+        << QStringList{"create-server", "--pg", "dbname=x", "--client-role", "c",
+                       "--settings",    "s.ini"}
+        << "syntavo-install: --settings and --server-name go together";
+    QTest::newRow("a server name the program cannot use")
+        << QStringList{"create-server", "--pg",  "dbname=x",      "--client-role",     "c",
+                       "--settings",    "s.ini", "--server-name", "db.school.lan:5432"}
+        << "syntavo-install: \"db.school.lan:5432\" is not a server name (database@host:port)";
     // The connection string is never repeated: it may hold a password.
     QTest::newRow("malformed connection string")
         << QStringList{"create-server", "--pg", "host=h password=Secret99 stray", "--client-role",
