@@ -26,6 +26,7 @@ private Q_SLOTS:
     void checkReportsEveryProblem();
     void spellingWarnsUnlessTurnedOff();
     void createStandaloneRefusesMissingFolder();
+    void createServerRefusesAnUnwritableSettingsFileFirst();
     void standaloneLifeKeepsData();
     void importRefusesBrokenWorkbook();
     void importNeedsADatabase();
@@ -213,6 +214,18 @@ void TestInstallCli::createStandaloneRefusesMissingFolder()
     QCOMPARE(run.output.trimmed(),
              QStringLiteral("syntavo-install: error: %1 is not a folder").arg(missing));
     QVERIFY(!QFileInfo::exists(missing));
+}
+
+// Refused before the server is reached: nothing listens on port 1, and no other error shows.
+void TestInstallCli::createServerRefusesAnUnwritableSettingsFileFirst()
+{
+    const ToolRun run = runTool({"create-server", "--pg", "host=127.0.0.1 port=1 dbname=x",
+                                 "--client-role", "c", "--settings", "/dev/null/VI2003.ini",
+                                 "--server-name", "syntavo@db.school.lan:5432"},
+                                environment());
+    SYNTAVO_TOOL_EXITS(run, 1);
+    QCOMPARE(run.output.trimmed(),
+             QStringLiteral("syntavo-install: error: cannot write /dev/null/VI2003.ini"));
 }
 
 void TestInstallCli::standaloneLifeKeepsData()
