@@ -10,6 +10,7 @@
 #include "users/UserStore.h"
 
 #include <QMap>
+#include <QThread>
 #include <QStringList>
 
 #include <exception>
@@ -29,12 +30,18 @@ struct EntryOutcome
 // Points of every sentence in these tests; the scoring layer takes what the page reports.
 inline constexpr int sentencePoints = 4;
 
-// Student `number` answers some questions wrong and has some marks refused: which ones
-// follows the bits of the number, so that every student earns different figures.
+// A student takes a moment over each entry. Twenty threads writing back to back with none
+// can keep one of them from SQLite's single write lock for longer than the engine waits,
+// which no classroom does.
+inline constexpr int thinkMs = 5;
+
+// Student `number` answers some questions wrong and has some marks refused, so that every
+// student earns different figures: of any twenty questions in a row, `number` are answered
+// wrong (7 and 20 have no common factor, so the residues run through 0 to 19 once).
 inline EntryOutcome outcomeOf(int number, int lessonID, int entryIndex, const TLesson& entry)
 {
     if (entry.taskType == ttQuestion) {
-        const bool wrong = (number >> ((lessonID + entryIndex) % 5)) & 1;
+        const bool wrong = (entryIndex * 7 + lessonID) % 20 < number;
         return {1, wrong ? 0 : 1, 0};
     }
     if (entry.taskType == ttDiagram) {
@@ -197,6 +204,7 @@ private:
             if (!progress.UpdateUserScore(0, outcome.possible, outcome.earned, diagram ? -999 : 0))
                 return note(QStringLiteral("outcome not written"));
             ++m_state.taskIndex;
+            QThread::msleep(thinkMs);
         }
         if (!progress.CompleteLesson())
             note(QStringLiteral("lesson not completed"));
