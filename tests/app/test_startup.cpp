@@ -3,6 +3,7 @@
 
 #include "ModalScript.h"
 #include "StartupFixture.h"
+#include "UserForms.h"
 
 #include "app/Application.h"
 #include "app/ProgramWindows.h"
@@ -598,11 +599,7 @@ private Q_SLOTS:
         saveServer(1, prepareServer(false));
         ModalScript script;
         script.expect("fAdmin", [](QWidget* w) {
-            typeInto(w, "edtUserID", "teacher");
-            typeInto(w, "edtFirstName", "Grace");
-            typeInto(w, "edtLastName", "Hopper");
-            typeInto(w, "edtPassword1", "chalk");
-            typeInto(w, "edtPassword2", "chalk");
+            userforms::fillUserEntry(w, "teacher", "Grace", "Hopper", "chalk");
             click(w, "btnOk");
         });
         script.expect("fSignIn", [](QWidget* w) {

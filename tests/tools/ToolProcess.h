@@ -16,6 +16,19 @@ struct ToolRun
     QStringList lines() const { return output.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 };
 
+// Waits for a started process whose channels are merged, and keeps what it said.
+inline ToolRun finishedRun(QProcess& process, int timeoutMs, const QString& name)
+{
+    ToolRun run;
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+        run.output = name + QStringLiteral(" did not finish: ") + process.errorString();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.output = QString::fromUtf8(process.readAll());
+    return run;
+}
+
 inline ToolRun
 runTool(const QStringList& arguments,
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
@@ -25,14 +38,7 @@ runTool(const QStringList& arguments,
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/syntavo-install"),
                   arguments);
-    ToolRun run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        run.output = QStringLiteral("syntavo-install did not finish: ") + process.errorString();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.output = QString::fromUtf8(process.readAll());
-    return run;
+    return finishedRun(process, 120000, QStringLiteral("syntavo-install"));
 }
 
 } // namespace toolstest

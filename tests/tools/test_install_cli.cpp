@@ -26,6 +26,7 @@ private Q_SLOTS:
     void checkReportsEveryProblem();
     void spellingWarnsUnlessTurnedOff();
     void createStandaloneRefusesMissingFolder();
+    void createServerRefusesAnUnwritableSettingsFileFirst();
     void standaloneLifeKeepsData();
     void importRefusesBrokenWorkbook();
     void importNeedsADatabase();
@@ -106,6 +107,14 @@ void TestInstallCli::badUsage_data()
     QTest::newRow("server without role")
         << QStringList{"create-server", "--pg", "dbname=x"}
         << "syntavo-install: create-server needs --pg and --client-role";
+    QTest::newRow("settings without a server name")
+        << QStringList{"create-server", "--pg", "dbname=x", "--client-role", "c",
+                       "--settings",    "s.ini"}
+        << "syntavo-install: --settings and --server-name go together";
+    QTest::newRow("a server name the program cannot use")
+        << QStringList{"create-server", "--pg",  "dbname=x",      "--client-role",     "c",
+                       "--settings",    "s.ini", "--server-name", "db.school.lan:5432"}
+        << "syntavo-install: \"db.school.lan:5432\" is not a server name (database@host:port)";
     // The connection string is never repeated: it may hold a password.
     QTest::newRow("malformed connection string")
         << QStringList{"create-server", "--pg", "host=h password=Secret99 stray", "--client-role",
@@ -210,6 +219,18 @@ void TestInstallCli::createStandaloneRefusesMissingFolder()
     QCOMPARE(run.output.trimmed(),
              QStringLiteral("syntavo-install: error: %1 is not a folder").arg(missing));
     QVERIFY(!QFileInfo::exists(missing));
+}
+
+// Refused before the server is reached: nothing listens on port 1, and no other error shows.
+void TestInstallCli::createServerRefusesAnUnwritableSettingsFileFirst()
+{
+    const ToolRun run = runTool({"create-server", "--pg", "host=127.0.0.1 port=1 dbname=x",
+                                 "--client-role", "c", "--settings", "/dev/null/VI2003.ini",
+                                 "--server-name", "syntavo@db.school.lan:5432"},
+                                environment());
+    SYNTAVO_TOOL_EXITS(run, 1);
+    QCOMPARE(run.output.trimmed(),
+             QStringLiteral("syntavo-install: error: cannot write /dev/null/VI2003.ini"));
 }
 
 void TestInstallCli::standaloneLifeKeepsData()

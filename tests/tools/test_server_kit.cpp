@@ -1,19 +1,26 @@
 // The school server kit run against the test PostgreSQL server (without its systemd step):
 // the database, the schema and the demo workbooks, a client role that writes rows but no
-// tables, a second run that changes nothing, and a password that never shows.
+// tables, the classroom machines' settings file, a second run that changes nothing, a
+// password that never shows, and refusals that come before anything is made.
 
+#include "ServerKitRun.h"
 #include "ToolProcess.h"
 #include "WorkbookFixture.h"
+#include "config/SettingKeys.h"
+#include "config/SettingsStore.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "support/TestDatabases.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
+#include <unistd.h>
 
 using toolstest::ToolRun;
 
@@ -41,9 +48,12 @@ private Q_SLOTS:
     void secondRunChangesNothing();
     void refusedRuns_data();
     void refusedRuns();
+    void refusalsComeBeforeAnythingIsMade_data();
+    void refusalsComeBeforeAnythingIsMade();
 
 private:
-    ToolRun runKit(const QStringList& arguments) const;
+    ToolRun runKit(const QStringList& arguments,
+                   const QProcessEnvironment& changes = QProcessEnvironment()) const;
     QStringList standardArguments() const;
     // The standard run without the options named in removed (each with its value), plus added.
     QStringList changedArguments(const QStringList& removed, const QStringList& added) const;
@@ -65,10 +75,13 @@ void TestServerKit::dropEverything()
 {
     db::Database admin(testsupport::postgresConfig(QStringLiteral("postgres")));
     admin.open();
-    for (const QString& database : {databaseName, QStringLiteral("syntavo_kit_other")})
+    for (const QString& database :
+         {databaseName, QStringLiteral("syntavo_kit_other"), QStringLiteral("syntavo_kit_fresh")})
         admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
     // Roles outlive the databases; the owner owned nothing else.
-    for (const QString& role : {clientRole, ownerRole, QStringLiteral("syntavo_kit_nobody")})
+    for (const QString& role :
+         {clientRole, ownerRole, QStringLiteral("syntavo_kit_nobody"),
+          QStringLiteral("syntavo_kit_fresh_owner"), QStringLiteral("syntavo_kit_fresh_client")})
         admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
 }
 
@@ -113,32 +126,11 @@ QStringList TestServerKit::changedArguments(const QStringList& removed,
     return arguments + added;
 }
 
-ToolRun TestServerKit::runKit(const QStringList& arguments) const
+ToolRun TestServerKit::runKit(const QStringList& arguments,
+                              const QProcessEnvironment& changes) const
 {
     // The superuser reaches the script through libpq's environment, as an administrator's would.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"PGDATABASE", "PGSERVICE", "PGOPTIONS", "PGSSLMODE"})
-        env.remove(QLatin1String(name));
-    env.insert(QStringLiteral("PGHOST"), m_admin.host);
-    env.insert(QStringLiteral("PGPORT"), QString::number(m_admin.port));
-    env.insert(QStringLiteral("PGUSER"), m_admin.user);
-    env.insert(QStringLiteral("PGPASSWORD"), m_admin.password);
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("bash"),
-                  QStringList{testsupport::sourceDir() +
-                              QStringLiteral("/tools/server-kit/setup-school-server.sh")} +
-                      arguments);
-    process.closeWriteChannel(); // no terminal to ask a password on
-    ToolRun run;
-    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit) {
-        run.output = QStringLiteral("the kit did not finish: ") + process.errorString();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.output = QString::fromUtf8(process.readAll());
-    return run;
+    return toolstest::runServerKit(arguments, m_admin, changes);
 }
 
 db::ConnectionConfig TestServerKit::kitDatabase(const QString& user,
@@ -231,9 +223,17 @@ void TestServerKit::firstRunSetsUpTheServer()
         QVERIFY2(countRows(sql, "n", true) > 0, qPrintable(prefix));
         QCOMPARE(countRows(sql, "n", true), countRows(sql, "n"));
     }
+    // The server the classroom machines use, as the program reads it.
+    {
+        config::SettingsStore store(m_classroomSettings);
+        config::SettingsStore::Session session(store);
+        QCOMPARE(store.read(config::settings::networkProtocol), config::settings::protocolTcpIp);
+        QCOMPARE(store.read(config::settings::serverName, QString()),
+                 "syntavo_kit@kit.school.test:" + port);
+    }
     // The announcements the classroom machines register the workbooks from.
     QSettings settings(m_classroomSettings, QSettings::IniFormat);
-    QCOMPARE(settings.childGroups(), QStringList{QStringLiteral("Install")});
+    QCOMPARE(settings.childGroups(), (QStringList{"Install", "Network"}));
     settings.beginGroup(QStringLiteral("Install"));
     QCOMPARE(settings.childGroups(), (QStringList{"ASV", "DORA1", "SV"}));
     QVERIFY(!settings.value(QStringLiteral("SV/Name")).toString().isEmpty());
@@ -375,6 +375,83 @@ void TestServerKit::refusedRuns()
                        "WHERE datname = 'syntavo_kit_other' AND rolname = 'postgres'",
                        "n"),
              1);
+}
+
+void TestServerKit::refusalsComeBeforeAnythingIsMade_data()
+{
+    QTest::addColumn<QStringList>("added"); // the last value of an option counts
+    QTest::addColumn<bool>("withService");
+    QTest::addColumn<QString>("missingProgram");
+    QTest::addColumn<QString>("message");
+
+    const bool asRoot = ::geteuid() == 0;
+    // A root with systemd would really get the service: that row is for machines without.
+    if (!asRoot || !QFileInfo::exists("/run/systemd/system")) {
+        QTest::newRow("the service without systemd")
+            << QStringList{} << true << QString()
+            << (asRoot ? "systemd does not run here: give --no-service and start the responder "
+                         "another way"
+                       : "the discovery service needs root (or give --no-service)");
+    }
+    QTest::newRow("no psql") << QStringList{} << false << "psql"
+                             << "missing tools: psql (psql comes with Debian's postgresql-client)";
+    QTest::newRow("a PostgreSQL out of reach")
+        << QStringList{"--port", "1"} << false << QString()
+        << "cannot reach PostgreSQL as its superuser (see --host, --port, --superuser)";
+    QTest::newRow("a port that is no number")
+        << QStringList{"--port", "54x"} << false << QString() << "the port \"54x\" is not a number";
+    QTest::newRow("a settings file in no folder")
+        << QStringList{"--classroom-settings", "/dev/null/VI2003.ini"} << false << QString()
+        << "cannot write the classroom settings file /dev/null/VI2003.ini";
+    QTest::newRow("a bad public host")
+        << QStringList{"--public-host", "db school"} << false << QString()
+        << "\"db school\" is not a host name or address";
+}
+
+// On a server where the names are new, a refused run leaves no role, no database and no
+// settings file.
+void TestServerKit::refusalsComeBeforeAnythingIsMade()
+{
+    QFETCH(QStringList, added);
+    QFETCH(bool, withService);
+    QFETCH(QString, missingProgram);
+    QFETCH(QString, message);
+    SYNTAVO_TOOL_EXITS(m_firstRun, 0);
+    const QString freshSettings = m_files->path(QStringLiteral("fresh/VI2003.ini"));
+    QStringList arguments = standardArguments() +
+                            QStringList{"--database",           "syntavo_kit_fresh",
+                                        "--owner-role",         "syntavo_kit_fresh_owner",
+                                        "--client-role",        "syntavo_kit_fresh_client",
+                                        "--classroom-settings", freshSettings} +
+                            added;
+    if (withService)
+        arguments.removeAll(QStringLiteral("--no-service"));
+    QProcessEnvironment changes;
+    if (!missingProgram.isEmpty()) {
+        // A folder of links to every program on the PATH but that one.
+        const QString folder = m_files->path("path-without-" + missingProgram);
+        QDir().mkpath(folder);
+        for (const QString& entry : qEnvironmentVariable("PATH").split(QLatin1Char(':'))) {
+            for (const QFileInfo& program :
+                 QDir(entry).entryInfoList(QDir::Files | QDir::Executable)) {
+                if (program.fileName() != missingProgram)
+                    QFile::link(program.absoluteFilePath(), folder + "/" + program.fileName());
+            }
+        }
+        changes.insert(QStringLiteral("PATH"), folder);
+    }
+
+    const ToolRun run = runKit(arguments, changes);
+    SYNTAVO_TOOL_EXITS(run, 1);
+    // psql says first why it could not connect.
+    QCOMPARE(run.lines().value(run.lines().size() - 1), "setup-school-server: error: " + message);
+    QCOMPARE(
+        countRows("SELECT count(*) n FROM pg_roles WHERE rolname LIKE 'syntavo_kit_fresh%'", "n"),
+        0);
+    QCOMPARE(
+        countRows("SELECT count(*) n FROM pg_database WHERE datname = 'syntavo_kit_fresh'", "n"),
+        0);
+    QVERIFY(!QFileInfo::exists(freshSettings));
 }
 
 QTEST_GUILESS_MAIN(TestServerKit)

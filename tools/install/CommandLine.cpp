@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "db/ConnectionConfig.h"
+
 #include <QHash>
 #include <QHostAddress>
 
@@ -24,7 +26,8 @@ const QHash<QString, Grammar>& grammars()
          {Command::Kind::CreateServer,
           0,
           {QStringLiteral("--pg"), QStringLiteral("--client-role"),
-           QStringLiteral("--client-password-file"), QStringLiteral("--owner")},
+           QStringLiteral("--client-password-file"), QStringLiteral("--owner"),
+           QStringLiteral("--settings"), QStringLiteral("--server-name")},
           {}}},
         {QStringLiteral("check"),
          {Command::Kind::Check,
@@ -53,6 +56,7 @@ QString CommandLine::usage()
         "usage: syntavo-install create-standalone PROGRAM_DIR\n"
         "       syntavo-install create-server --pg CONNINFO --client-role NAME "
         "[--client-password-file FILE|-] [--owner ROLE]\n"
+        "           [--settings INI_FILE --server-name DATABASE@HOST:PORT]\n"
         "       syntavo-install check WORKBOOK.yaml [--no-grammar] [--no-spelling]\n"
         "       syntavo-install import WORKBOOK.yaml (--standalone PROGRAM_DIR | --pg CONNINFO "
         "[--owner ROLE]) [--settings INI_FILE]\n"
@@ -128,6 +132,7 @@ std::optional<Command> CommandLine::parse(const QStringList& arguments)
     command.passwordFile = options.value(QStringLiteral("--client-password-file"));
     command.ownerRole = options.value(QStringLiteral("--owner"));
     command.settingsFile = options.value(QStringLiteral("--settings"));
+    command.serverName = options.value(QStringLiteral("--server-name"));
     command.grammar = !flags.contains(QStringLiteral("--no-grammar"));
     command.spelling = !flags.contains(QStringLiteral("--no-spelling"));
     switch (command.kind) {
@@ -137,6 +142,13 @@ std::optional<Command> CommandLine::parse(const QStringList& arguments)
     case Command::Kind::CreateServer:
         if (command.connInfo.isEmpty() || command.clientRole.isEmpty())
             return fail(QStringLiteral("create-server needs --pg and --client-role"));
+        if (command.settingsFile.isEmpty() != command.serverName.isEmpty())
+            return fail(QStringLiteral("--settings and --server-name go together"));
+        // Refused here, as the program would refuse it, before the server is touched.
+        if (!command.serverName.isEmpty() &&
+            !db::ConnectionConfig::fromServerName(command.serverName))
+            return fail(QStringLiteral("\"%1\" is not a server name (database@host:port)")
+                            .arg(command.serverName));
         break;
     case Command::Kind::Check:
         command.workbook = positionals.first();

@@ -33,7 +33,8 @@ struct Command
     QString ownerRole;     // create-server, import --pg, optional
     QString workbook;      // check, import
     bool grammar = true;   // check: hold the sentences against the grammar parser
-    QString settingsFile;  // import, audio-folder, optional
+    QString settingsFile;  // import, audio-folder, create-server, optional
+    QString serverName;    // create-server with --settings: the classroom machines' server
     QString audioFolder;   // audio-folder
     bool spelling = true;  // check; false with --no-spelling
     QString askAddress;    // find-servers --to, optional: ask this address alone

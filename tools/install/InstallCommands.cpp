@@ -5,6 +5,7 @@
 #include "InstallError.h"
 #include "LinkParser.h"
 #include "ServerSetup.h"
+#include "SettingsFile.h"
 #include "SpellingChecker.h"
 #include "StandaloneSetup.h"
 #include "WorkbookAnnouncer.h"
@@ -116,6 +117,8 @@ int InstallCommands::createServer(const Command& command)
     std::optional<QByteArray> password;
     if (!command.passwordFile.isEmpty())
         password = readPassword(command.passwordFile);
+    if (!command.settingsFile.isEmpty() && !canWriteSettingsFile(command.settingsFile))
+        return failure(QStringLiteral("cannot write %1").arg(command.settingsFile));
     db::Database database(*config);
     database.open();
     ServerSetup(database).run(command.clientRole, password, command.ownerRole);
@@ -126,6 +129,14 @@ int InstallCommands::createServer(const Command& command)
     if (!command.ownerRole.isEmpty())
         m_out << ", owned by \"" << command.ownerRole << "\"";
     m_out << Qt::endl;
+    if (command.settingsFile.isEmpty())
+        return exitSuccess;
+    config::SettingsStore store(command.settingsFile);
+    if (!writeServerName(store, command.serverName))
+        return failure(QStringLiteral("cannot write %1: the server is set up but not named there")
+                           .arg(command.settingsFile));
+    m_out << "server name " << command.serverName << " in " << store.fileName() << " [Network]"
+          << Qt::endl;
     return exitSuccess;
 }
 

@@ -1,39 +1,16 @@
 #include "WorkbookAnnouncer.h"
 
+#include "SettingsFile.h"
 #include "config/SettingKeys.h"
 #include "config/SettingsStore.h"
-
-#include <QFileInfo>
 
 namespace install {
 
 WorkbookAnnouncer::WorkbookAnnouncer(config::SettingsStore& store) : m_store(store) {}
 
-namespace {
-
-// The store keeps quiet about a write that fails for lack of rights, so look first.
-bool canWrite(const QString& path)
-{
-    QFileInfo info(path);
-    if (info.exists())
-        return info.isFile() && info.isWritable();
-    // The store creates missing folders: the nearest one that exists must take them.
-    QString folder = info.absolutePath();
-    while (!QFileInfo::exists(folder)) {
-        const QString parent = QFileInfo(folder).absolutePath();
-        if (parent == folder)
-            return false;
-        folder = parent;
-    }
-    const QFileInfo existing(folder);
-    return existing.isDir() && existing.isWritable();
-}
-
-} // namespace
-
 bool WorkbookAnnouncer::announce(const Workbook& workbook)
 {
-    if (!canWrite(m_store.fileName()))
+    if (!canWriteSettingsFile(m_store.fileName()))
         return false;
     namespace keys = config::settings;
     const QString section = keys::installSection(workbook.prefix.value);

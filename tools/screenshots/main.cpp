@@ -4,6 +4,7 @@
 // start-up sequence with a stand-in sign-in, and grabs each window.
 
 #include "DiagramShots.h"
+#include "FirstDayShots.h"
 #include "MemoryShots.h"
 #include "PreviewShots.h"
 #include "WorkbookShots.h"
@@ -141,6 +142,7 @@ int main(int argc, char* argv[])
             saveLessonPages(main);
             saveDiagramPages(main, output);
             saveWorkbookPages(main, output);
+            saveFirstDayWindows(main, output);
         }
         config::SettingsStore& store = main.regStore();
         TfConnect connect(

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a school's Syntavo server on a Debian machine with PostgreSQL: the database and the
 # role that owns it, the schema, the client role the classroom machines sign in with (rows
-# only), the workbooks, and the discovery responder as a systemd service. Safe to run again.
+# only), the workbooks, the settings file the classroom machines read (the server's name and
+# the workbooks' announcements), and the discovery responder as a systemd service. Every
+# check that can refuse comes before anything is made. Safe to run again.
 # See docs/administrators-guide.md.
 set -euo pipefail
 
@@ -18,7 +20,8 @@ usage: setup-school-server.sh [OPTION]...
   --workbook FILE.yaml       a workbook to import; repeat for more (default: the demo workbooks)
   --public-host HOST         the name or address by which classroom machines reach this server
                              (default: this machine's full host name)
-  --classroom-settings FILE  where the workbook announcements for the classroom machines go
+  --classroom-settings FILE  where the settings file for the classroom machines goes: the
+                             server name and the workbook announcements
                              (default: /etc/syntavo/classroom/VI2003.ini)
   --bin-dir DIR              where syntavo-install and syntavo-discovery-responder are
   --host HOST, --port PORT, --superuser ROLE
@@ -107,14 +110,29 @@ else
     server_name=$database@$public_host:$port
 fi
 
+# Every check that can refuse comes before anything is made, so that a refused run leaves
+# the PostgreSQL server, the settings file and the service as they were.
+
 # Without a server named in libpq's environment, work on the local cluster as its owner,
 # which its socket lets in by peer authentication (Debian's default).
 if [[ -z ${PGHOST:-} && -z ${PGUSER:-} ]]; then
-    [[ $(id -u) -eq 0 ]] || die "run this as root, or name the server with --host/--superuser"
     superuser_account=postgres
-    id -u "$superuser_account" >/dev/null 2>&1 || die "there is no system user postgres"
 else
     superuser_account=
+fi
+
+tools=(psql install mktemp)
+[[ -z $superuser_account ]] || tools+=(runuser)
+missing=()
+for tool in "${tools[@]}"; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+[[ ${#missing[@]} -eq 0 ]] ||
+    die "missing tools: ${missing[*]} (psql comes with Debian's postgresql-client)"
+
+if [[ -n $superuser_account ]]; then
+    [[ $(id -u) -eq 0 ]] || die "run this as root, or name the server with --host/--superuser"
+    id -u "$superuser_account" >/dev/null 2>&1 || die "there is no system user postgres"
 fi
 as_superuser() {
     if [[ -n $superuser_account ]]; then
@@ -150,14 +168,44 @@ if [[ ${#workbooks[@]} -eq 0 ]]; then
 fi
 for workbook in "${workbooks[@]}"; do
     [[ -f $workbook ]] || die "no workbook $workbook"
+    [[ -z $superuser_account ]] || as_superuser test -r "$workbook" ||
+        die "the system user $superuser_account cannot read $workbook"
 done
+
+# The responder's unit and its settings, checked here and installed once the database is set up.
+unit=syntavo-discovery.service
+responder=$bin_dir/syntavo-discovery-responder
+unit_template=
+if [[ $with_service == yes ]]; then
+    [[ $(id -u) -eq 0 ]] || die "the discovery service needs root (or give --no-service)"
+    if [[ ! -d /run/systemd/system ]] || ! command -v systemctl >/dev/null; then
+        die "systemd does not run here: give --no-service and start the responder another way"
+    fi
+    [[ -x $responder ]] || die "no $responder"
+    for unit_template in "$kit_dir/../discovery/$unit" "$kit_dir/../lib/systemd/system/$unit" ""; do
+        [[ -z $unit_template || ! -f $unit_template ]] || break
+    done
+    [[ -n $unit_template ]] || die "the unit $unit was not found beside the kit"
+fi
+
+# The settings file, or the nearest folder that exists on its way, must take the kit's writes.
+settings_folder=$(dirname -- "$classroom_settings")
+while [[ ! -e $settings_folder ]]; do
+    settings_folder=$(dirname -- "$settings_folder")
+done
+if [[ -e $classroom_settings ]]; then
+    [[ -f $classroom_settings && -w $classroom_settings ]] ||
+        die "cannot write the classroom settings file $classroom_settings"
+else
+    [[ -d $settings_folder && -w $settings_folder ]] ||
+        die "cannot write the classroom settings file $classroom_settings"
+fi
 
 psql_super() {
     # -w: a missing password fails at once instead of asking at every step.
     as_superuser psql -X -w -q -A -t -v ON_ERROR_STOP=1 "$@"
 }
 
-# Checked before anything is made, so a refused run leaves the server as it was.
 client_exists=$(psql_super -d postgres -v role="$client_role" \
     <<<"SELECT count(*) FROM pg_roles WHERE rolname = :'role'") ||
     die "cannot reach PostgreSQL as its superuser (see --host, --port, --superuser)"
@@ -202,48 +250,37 @@ conninfo="dbname=$database port=$port"
 [[ -z ${PGHOST:-} ]] || conninfo+=" host=$(conninfo_value "$PGHOST")"
 [[ -z ${PGUSER:-} ]] || conninfo+=" user=$(conninfo_value "$PGUSER")"
 
+# The classroom machines' settings are written into a copy the superuser's account may
+# write: the server name by create-server, the announcements by the imports.
+work=$(mktemp -d)
+trap 'rm -rf -- "$work"' EXIT
+classroom_copy=$work/VI2003.ini
+[[ ! -f $classroom_settings ]] || cp -- "$classroom_settings" "$classroom_copy"
+[[ -z $superuser_account ]] || chown -R "$superuser_account" "$work"
+
 say "schema and client role $client_role"
+create_server=("$install_tool" create-server --pg "$conninfo" --owner "$owner_role"
+    --client-role "$client_role" --settings "$classroom_copy" --server-name "$server_name")
 if [[ $keep_password == yes ]]; then
-    as_superuser "$install_tool" create-server --pg "$conninfo" --owner "$owner_role" \
-        --client-role "$client_role" </dev/null
+    as_superuser "${create_server[@]}" </dev/null
 else
     # Over a pipe from a shell builtin: never in an argument, a file or a log.
-    printf '%s\n' "$client_password" |
-        as_superuser "$install_tool" create-server --pg "$conninfo" --owner "$owner_role" \
-            --client-role "$client_role" --client-password-file -
+    printf '%s\n' "$client_password" | as_superuser "${create_server[@]}" --client-password-file -
 fi
 unset client_password repeated
 
-# The imports write their announcements into a copy the importing account may write.
-work=$(mktemp -d)
-trap 'rm -rf -- "$work"' EXIT
-announcements=$work/VI2003.ini
-[[ ! -f $classroom_settings ]] || cp -- "$classroom_settings" "$announcements"
-[[ -z $superuser_account ]] || chown -R "$superuser_account" "$work"
 for workbook in "${workbooks[@]}"; do
     as_superuser "$install_tool" import "$workbook" --pg "$conninfo" --owner "$owner_role" \
-        --settings "$announcements"
+        --settings "$classroom_copy"
 done
-install -D -m 644 -- "$announcements" "$classroom_settings"
-say "workbook announcements for the classroom machines in $classroom_settings"
+install -D -m 644 -- "$classroom_copy" "$classroom_settings"
+say "server name and workbook announcements for the classroom machines in $classroom_settings"
 
 # Installs the responder's unit (started from this bin folder) and its settings, and
 # (re)starts it: a second run only restarts it.
 install_discovery_service() {
-    local unit=syntavo-discovery.service
-    local responder=$bin_dir/syntavo-discovery-responder
     local conf=/etc/syntavo/discovery.conf
-    local template
-    [[ $(id -u) -eq 0 ]] || die "the discovery service needs root (or give --no-service)"
-    if [[ ! -d /run/systemd/system ]] || ! command -v systemctl >/dev/null; then
-        die "systemd does not run here: give --no-service and start the responder another way"
-    fi
-    [[ -x $responder ]] || die "no $responder"
-    for template in "$kit_dir/../discovery/$unit" "$kit_dir/../lib/systemd/system/$unit" ""; do
-        [[ -z $template || ! -f $template ]] || break
-    done
-    [[ -n $template ]] || die "the unit $unit was not found beside the kit"
-    sed "s|^ExecStart=[^ ]*|ExecStart=$responder|" "$template" >"$work/$unit"
+    sed "s|^ExecStart=[^ ]*|ExecStart=$responder|" "$unit_template" >"$work/$unit"
     install -D -m 644 -- "$work/$unit" "/etc/systemd/system/$unit"
     if [[ -f $conf ]] && grep -q '^SYNTAVO_SERVER_NAME=' "$conf"; then
         # Keeps the administrator's other lines (options, comments).
@@ -273,7 +310,8 @@ Syntavo server ready. The classroom machines need:
   port          $port
   database      $database
   role          $client_role
-  workbooks     copy $classroom_settings to /etc/xdg/Orvendel/VI2003.ini
+  settings      copy $classroom_settings to /etc/xdg/Orvendel/VI2003.ini
+                (the server name and the workbooks)
 The role's password goes in ~/.pgpass or a pg_service.conf service on each machine,
 never in Syntavo's settings (docs/administrators-guide.md).
 EOF
