@@ -130,6 +130,7 @@ void Database::close()
     m_wantOpen = false;
     m_inTransaction = false;
     m_tables.clear();
+    m_schemaVersion.reset();
     closeHandle();
 }
 
@@ -162,6 +163,7 @@ void Database::openConnection()
     closeHandle();
     ++m_generation;
     m_tables.clear();
+    m_schemaVersion.reset();
     m_inTransaction = false;
     m_suspect = false;
     m_cutOff = false;
@@ -355,6 +357,7 @@ void Database::execute(const QString& sql)
 {
     // Schema work may change what the cached table layouts and prepared statements say.
     m_tables.clear();
+    m_schemaVersion.reset();
     dropIdle();
     runPlain(sql);
 }
@@ -389,6 +392,7 @@ void Database::rollback()
         query.exec(QStringLiteral("ROLLBACK")); // a lost connection has rolled back already
     }
     m_tables.clear();
+    m_schemaVersion.reset();
     dropIdle();
 }
 
