@@ -308,7 +308,7 @@ private Q_SLOTS:
         QTest::newRow("add") << "add" << 1;
         QTest::newRow("change: locate, update") << "change" << 2;
         QTest::newRow("store password again: locate, update") << "store password again" << 2;
-        QTest::newRow("delete: begin, four tables, commit") << "delete" << 6;
+        QTest::newRow("delete: begin, five tables, commit") << "delete" << 7;
     }
 
     // Each statement is a wait on a remote server.
@@ -320,6 +320,8 @@ private Q_SLOTS:
             store().addUser(entry(id, "First", "Last", "PW"), false);
         userrows::addProgress(database(), "ADA", 1);
         store().open();
+        // Read once per connection, by the first operation whose statements depend on it.
+        database().schemaVersion();
 
         const quint64 before = database().statementCount();
         operationsOn("ADA").at(operation)();
