@@ -88,7 +88,7 @@ private:
     void startDiagram();
     void runMemoryTask(bool key);
     void recordPenalty();
-    // Writes the entry's score with the attempts waiting for it, which are then written.
+    // Writes the entry's score with the attempts waiting for it; written, they wait no more.
     bool recordScore(int problemID, int possible, int earned, int errors);
     void warnAndLeave(const QString& caption, const QString& text);
 
