@@ -29,10 +29,11 @@ inline void addRow(db::Database& database, const QString& table, const QVariantM
     rows.close();
 }
 
-// `lessons` lessons of history and lesson scores, each with two task scores and an attempt.
+// `lessons` lessons of history and lesson scores, each with two task scores and, where the
+// database has the table, an attempt.
 inline void addProgress(db::Database& database, const QString& id, int lessons)
 {
-    for (int lesson = 1; lesson <= lessons; ++lesson) {
+    for (int lesson = 1; lesson <= lessons && database.schemaVersion() >= 2; ++lesson) {
         db::Query attempt(database);
         attempt.setSql("INSERT INTO UserAttempts (user_id, workbook_id, lesson_id, task_id, "
                        "problem_id, kind, attempted_at, marks_revealed) "
@@ -41,6 +42,8 @@ inline void addProgress(db::Database& database, const QString& id, int lessons)
         attempt.setParam("lid", lesson);
         attempt.setParam("at", QVariant(QDateTime::currentDateTime()));
         attempt.execSql();
+    }
+    for (int lesson = 1; lesson <= lessons; ++lesson) {
         addRow(database, "UserHistory",
                {{"user_id", id},
                 {"workbook_id", "SV"},

@@ -205,6 +205,28 @@ private Q_SLOTS:
         QCOMPARE(userrows::census(database(), ids), expected);
     }
 
+    // A database from before the attempts table: a user goes with their history as before.
+    void deletionOnAVersionOneDatabase()
+    {
+        m_store.reset();
+        if (!m_fixture.start("syntavo_userstore", 1))
+            SYNTAVO_REQUIRE_POSTGRES();
+        m_store = std::make_unique<UserStore>(database());
+        const QStringList ids{"AD", "ADA"};
+        for (const QString& id : ids) {
+            store().addUser(entry(id, "First", "Last", "PW"), false);
+            userrows::addProgress(database(), id, 2);
+        }
+        const QStringList tables = userTables.mid(1);
+        QMap<QString, int> expected = userrows::census(database(), ids, tables);
+        for (const QString& table : tables)
+            expected["ADA/" + table] = 0;
+
+        store().deleteUserWithHistory("ADA");
+        QCOMPARE(userrows::census(database(), ids, tables), expected);
+        QVERIFY(expected.value("AD/UserScores") > 0);
+    }
+
     void refusedWriteLeavesNothingPending_data()
     {
         QTest::addColumn<bool>("duplicate");
