@@ -119,15 +119,23 @@ public:
         return texts;
     }
 
+    // Opens a statement over ADA's rows of a lesson of the fixture's workbook (:wid, :lid).
+    void openRowsOfAda(db::Query& query, const QString& sql, int lesson)
+    {
+        query.setSql(sql);
+        query.setParam("wid", m_workbook);
+        query.setParam("lid", lesson);
+        query.open();
+    }
+
     // ADA's history row of the lesson: current task | started set | ended set, or "none".
     QString history(int lesson)
     {
         db::Query query(database());
-        query.setSql("SELECT current_task_id, date_started, date_ended FROM UserHistory "
-                     "WHERE user_id = 'ADA' AND workbook_id = :wid AND lesson_id = :lid");
-        query.setParam("wid", m_workbook);
-        query.setParam("lid", lesson);
-        query.open();
+        openRowsOfAda(query,
+                      "SELECT current_task_id, date_started, date_ended FROM UserHistory "
+                      "WHERE user_id = 'ADA' AND workbook_id = :wid AND lesson_id = :lid",
+                      lesson);
         if (query.eof())
             return "none";
         return QString("%1|%2|%3")
@@ -136,16 +144,36 @@ public:
                  query.isNull("date_ended") ? "-" : "ended");
     }
 
+    // ADA's attempts in the lesson, in the order written: task|problem|kind|answer line|word
+    // position|word|mark tried|marks wanted|word typed|marks revealed, "-" for an empty detail.
+    QStringList attempts(int lesson)
+    {
+        db::Query query(database());
+        openRowsOfAda(query,
+                      "SELECT * FROM UserAttempts WHERE user_id = 'ADA' AND workbook_id = :wid "
+                      "AND lesson_id = :lid ORDER BY attempt_no",
+                      lesson);
+        QStringList rows;
+        for (; !query.eof(); query.next()) {
+            QStringList values;
+            for (const char* field :
+                 {"task_id", "problem_id", "kind", "answer_line", "word_position", "word_text",
+                  "mark_tried", "marks_wanted", "word_typed", "marks_revealed"})
+                values << (query.isNull(field) ? QString("-") : query.fieldAsString(field));
+            rows << values.join('|');
+        }
+        return rows;
+    }
+
     // ADA's score rows of the lesson: task|problem|possible|running|errors|score.
     QStringList scores(int lesson)
     {
         db::Query query(database());
-        query.setSql("SELECT task_id, problem_id, pts_possible, pts_running, error_count, score "
-                     "FROM UserScores WHERE user_id = 'ADA' AND workbook_id = :wid "
-                     "AND lesson_id = :lid ORDER BY task_id");
-        query.setParam("wid", m_workbook);
-        query.setParam("lid", lesson);
-        query.open();
+        openRowsOfAda(query,
+                      "SELECT task_id, problem_id, pts_possible, pts_running, error_count, score "
+                      "FROM UserScores WHERE user_id = 'ADA' AND workbook_id = :wid "
+                      "AND lesson_id = :lid ORDER BY task_id",
+                      lesson);
         QStringList rows;
         for (; !query.eof(); query.next())
             rows << QString("%1|%2|%3|%4|%5|%6")

@@ -1,6 +1,7 @@
 // A student's way through a lesson of diagram and mechanics sentences in the real program:
 // tools and words clicked on the diagram page, a refused mark, an incomplete Next, Help, a
-// cancelled sentence resumed with its penalties, and the scores the lesson ends with.
+// cancelled sentence resumed with its penalties, and the scores and attempts the lesson ends
+// with.
 
 #include "LessonRunFixture.h"
 
@@ -172,6 +173,10 @@ private Q_SLOTS:
         QTest::mouseClick(main().btnDiagramHelp, Qt::LeftButton);
         QVERIFY(!main().btnDiagramHelp->isEnabled());
         QCOMPARE(run->scores(1), QStringList({"1|3|6|2|0|0.0000"})); // 2 points less 4 penalties
+        // What was tried: the noun on "sleep.", the second word, which wanted a simple
+        // predicate (value 7, bit 6); Help, which revealed two marks.
+        QCOMPARE(run->attempts(1),
+                 QStringList({"1|2|2|-|2|sleep.|4|64|-|-", "1|2|3|-|-|-|-|-|-|2"}));
         main().btnDiagramNext->click();
 
         // The mechanics sentence shows without the capitals and marks it asks for.

@@ -53,15 +53,31 @@ void answerTheKey(QWidget* window)
         QTest::mouseClick(key->questionLabel(label.name), Qt::LeftButton);
 }
 
-void typeTheGroup(QWidget* window)
+// Types every word right and finishes; a mistake given is typed first into the first field,
+// told wrong, and cleared.
+void typeGroupWords(QWidget* window, const QString& mistake)
 {
     auto* group = qobject_cast<memory::TfGroup*>(window);
     QVERIFY(group);
     group->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(group));
     memorytest::memoriseAll(*group);
+    if (!mistake.isEmpty()) {
+        memorytest::typeAndTab(mistake);
+        group->edit.front()->clear();
+    }
     memorytest::typeWords(*group, int(group->member().words().size()));
     memorytest::click(group->btnNext);
+}
+
+void typeTheGroup(QWidget* window)
+{
+    typeGroupWords(window, {});
+}
+
+void typeTheGroupWithAMistake(QWidget* window)
+{
+    typeGroupWords(window, "WHICH");
 }
 
 } // namespace
@@ -120,14 +136,18 @@ private Q_SLOTS:
         // Opened again, the lesson resumes at the group, which is typed and finished.
         {
             ModalScript script;
-            script.expect("fGroupRelPronoun", typeTheGroup);
+            script.expect("fGroupRelPronoun", typeTheGroupWithAMistake);
             script.start();
             main().btnLessonOpen->click();
             QVERIFY(script.finished());
             QCOMPARE(script.seen(), QStringList({"fGroupRelPronoun"}));
         }
         QCOMPARE(page(), main().tabLesson);
-        QVERIFY(run->messages.requests().isEmpty());
+        QCOMPARE(run->messageTexts(), QStringList({"Relative Pronoun Keyword Error: The word "
+                                                   "entered is either invalid or in the wrong "
+                                                   "order"}));
+        // The window closed by Cancel before recorded nothing; this one its wrong word.
+        QCOMPARE(run->attempts(1), QStringList({"2|0|4|-|1|who|-|-|WHICH|-"}));
         QCOMPARE(run->history(1), QString("0|started|ended"));
         QCOMPARE(run->scores(1), QStringList({"1|0|0|0|0|1.0000", "2|0|0|0|0|1.0000"}));
         QCOMPARE(lessons->topLevelItem(0)->text(3), lessons::formatScore(100.0f));

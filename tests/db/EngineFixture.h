@@ -16,8 +16,9 @@ public:
     db::Engine engine() const { return m_engine; }
     QString engineName() const { return m_engine == db::Engine::Sqlite ? "SQLite" : "PostgreSQL"; }
 
-    // Creates the database and opens it; returns false when the engine is not available here.
-    bool start(const QString& name)
+    // Creates the database with the schema of a version and opens it; returns false when the
+    // engine is not available here.
+    bool start(const QString& name, int schemaVersion = db::schema::currentVersion)
     {
         m_database.reset();
         if (m_engine == db::Engine::Sqlite) {
@@ -30,7 +31,7 @@ public:
             m_database = std::make_unique<db::Database>(testsupport::createPostgresDatabase(name));
         }
         m_database->open();
-        db::schema::createOrUpgrade(*m_database);
+        db::schema::createOrUpgrade(*m_database, schemaVersion);
         return true;
     }
 

@@ -135,6 +135,31 @@ public:
                 query.fieldAsDateTime("date_ended")};
     }
 
+    // The attempts in the order they were written, less their student, workbook, lesson and
+    // time: task|problem|kind|answer line|first try|right|word position|word|mark tried|
+    // marks wanted|word typed|marks revealed, "-" for an empty detail.
+    QStringList attempts()
+    {
+        db::Query query(database());
+        query.setSql("SELECT * FROM UserAttempts ORDER BY attempt_no");
+        query.open();
+        QStringList rows;
+        for (; !query.eof(); query.next()) {
+            QStringList values;
+            for (const char* field : {"task_id", "problem_id", "kind", "answer_line", "first_try",
+                                      "answer_right", "word_position", "word_text", "mark_tried",
+                                      "marks_wanted", "word_typed", "marks_revealed"}) {
+                const bool flag =
+                    qstrcmp(field, "first_try") == 0 || qstrcmp(field, "answer_right") == 0;
+                values << (query.isNull(field) ? QStringLiteral("-")
+                           : flag              ? QString::number(query.fieldAsBoolean(field))
+                                               : query.fieldAsString(field));
+            }
+            rows << values.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
     // Every row of a table in key order, fields joined by "|", for before-and-after checks.
     QStringList dump(const QString& table, const QString& orderBy)
     {
@@ -197,11 +222,11 @@ private:
     }
 };
 
-// Opens the fixture's database for the running test; skips it (fails it on CI) when its engine
-// is not available here.
-#define LESSON_FIXTURE_START(fixture, name)                                                        \
+// Opens the fixture's database for the running test, given its name and optionally the schema
+// version; skips it (fails it on CI) when its engine is not available here.
+#define LESSON_FIXTURE_START(fixture, ...)                                                         \
     do {                                                                                           \
         if ((fixture).engine() == db::Engine::Postgres)                                            \
             SYNTAVO_REQUIRE_POSTGRES();                                                            \
-        QVERIFY((fixture).start(name));                                                            \
+        QVERIFY((fixture).start(__VA_ARGS__));                                                     \
     } while (false)

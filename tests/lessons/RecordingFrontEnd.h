@@ -16,6 +16,8 @@ public:
     QStringList calls;  // everything else, as "what: detail"
     // How the memory windows close, one per window; Finished once it runs out.
     std::deque<lessons::MemoryOutcome> memoryOutcomes;
+    // The words each group window reports typed wrongly, one list per window.
+    std::deque<std::vector<lessons::WrongMemoryWord>> wrongWords;
     std::function<void(const lessons::TDiagramProblem&)> onSentence;
     std::function<void(const QString& caption, const QString& text)> onWarning;
 
@@ -49,9 +51,14 @@ public:
         calls << QStringLiteral("key window: %1").arg(taskType);
         return nextOutcome();
     }
-    lessons::MemoryOutcome runGroupWindow(int taskType) override
+    lessons::MemoryOutcome runGroupWindow(int taskType,
+                                          std::vector<lessons::WrongMemoryWord>& words) override
     {
         calls << QStringLiteral("group window: %1").arg(taskType);
+        if (!wrongWords.empty()) {
+            words = wrongWords.front();
+            wrongWords.pop_front();
+        }
         return nextOutcome();
     }
     void showWarning(const QString& caption, const QString& text) override

@@ -18,6 +18,8 @@ const QString ada = QStringLiteral("ADA");
 const QString sv = QStringLiteral("SV");
 constexpr int lesson = 1;
 const QString phrase = QStringLiteral("Birds|PS_NOUN,PS_SIMPLE_SUBJECT\nsing|PS_SIMPLE_PREDICATE");
+// The noun tool on the sentence's second word.
+const lessons::RefusedMark nounOnSing{diagram::PS_NOUN, 2, "sing", {diagram::PS_SIMPLE_PREDICATE}};
 const QString historyFailed =
     QStringLiteral("warning: Database Error: An error occurred while attempting to update the "
                    "user history.");
@@ -142,7 +144,7 @@ private Q_SLOTS:
                  QStringList({"response: Right.", "page: Diagram", "sentence: " + phrase}));
         QCOMPARE(takeSounds(), QStringList({"YES", "Diagram"}));
         QCOMPARE(engine().diagram().points, 3);
-        engine().diagramMarkRefused(diagram::PS_NOUN);
+        engine().diagramMarkRefused(nounOnSing);
         QCOMPARE(takeCalls(), QStringList({"warning: Diagramming Error: The selected word is not "
                                            "identified with a noun."}));
         QCOMPARE(stored(3), QString("1|0|0|1"));
@@ -217,7 +219,7 @@ private Q_SLOTS:
         open();
         for (int i = 0; i < 3; ++i)
             engine().nextTask();
-        engine().diagramMarkRefused(diagram::PS_NOUN);
+        engine().diagramMarkRefused(nounOnSing);
         engine().cancelTask();
         open();
         QCOMPARE(engine().diagram().errors, 1);
@@ -247,7 +249,7 @@ private Q_SLOTS:
         open();
         for (int i = 0; i < 3; ++i)
             engine().nextTask();
-        engine().diagramMarkRefused(diagram::PS_NOUN);
+        engine().diagramMarkRefused(nounOnSing);
         takeCalls();
         engine().diagramAnswersRevealed(2);
         QVERIFY(engine().diagram().answersRevealed);

@@ -1,8 +1,10 @@
-// What the lesson list, its refresh and a lesson's completion cost in statements sent to the
-// engine (each a wait on a remote server): a fixed number, however many lessons and rows, and
-// the same figures as the per-lesson score.
+// What the lesson list, its refresh, a lesson's completion and each student action cost in
+// statements sent to the engine (each a wait on a remote server): a fixed number, however many
+// lessons and rows, and the same figures as the per-lesson score.
 
 #include "LessonFixture.h"
+#include "RecordingFrontEnd.h"
+#include "lessons/LessonEngine.h"
 #include "lessons/LessonList.h"
 #include "lessons/Progress.h"
 #include "lessons/TaskList.h"
@@ -148,6 +150,88 @@ private Q_SLOTS:
         const LessonFixture::History history = m_db.history(ada, sv, lesson);
         QCOMPARE(history.currentTask, QString("0"));
         QVERIFY(history.ended.isValid());
+    }
+
+    // Each student action through the lesson engine, on a database without the attempts table
+    // (the cost the actions always had) and on one with it: on a server the same statements,
+    // the attempts riding in the score's own; the embedded database wraps the two writes in a
+    // transaction. The first action with attempts to write also reads the schema version, once
+    // for the connection.
+    void studentActions()
+    {
+        struct Action
+        {
+            const char* name;
+            std::function<void(lessons::LessonEngine&)> act;
+            int statements; // without the attempts table
+            bool attempts;  // writes attempts where the table is
+        };
+        const int versionRead = m_db.engine() == db::Engine::Postgres ? 2 : 3;
+        const auto refuse = [](lessons::LessonEngine& e) {
+            e.diagramMarkRefused({diagram::PS_NOUN, 2, "sing", {diagram::PS_VERB}});
+        };
+        const int completion = m_db.engine() == db::Engine::Postgres ? 1 : 5;
+        const std::vector<Action> actions{
+            {"wrong answer", [](auto& e) { e.answerQuestion(0); }, 0, false},
+            // The point and the wrong answer; then the next question: history, score, content.
+            {"right answer", [](auto& e) { e.answerQuestion(1); }, 1 + versionRead + 3, true},
+            // Then the sentence of two points, whose score row is new: history, score, its insert,
+            // content, penalties so far.
+            {"right first time", [](auto& e) { e.answerQuestion(1); }, 1 + 5, true},
+            {"refused mark", refuse, 1, true},
+            {"second refused mark", refuse, 1, true},
+            // Its penalty is not stored: the attempt waits for the next write.
+            {"refused mark past the points", refuse, 0, false},
+            {"Help", [](auto& e) { e.diagramAnswersRevealed(1); }, 1, true},
+            // Next after Help writes nothing; the group window's entry starts with a new score
+            // row; its point and wrong word; the lesson completes.
+            {"memory group with a wrong word", [](auto& e) { e.diagramNext(true); },
+             3 + 1 + completion, true},
+        };
+
+        std::vector<std::vector<quint64>> measured;
+        for (const int version : {1, db::schema::currentVersion}) {
+            LESSON_FIXTURE_START(m_db, "syntavo_roundtrips", version);
+            m_db.addWorkbookTables(sv);
+            m_state.lessonID = 1;
+            m_db.addTask(sv, 1, 1, "QA");
+            m_db.addTask(sv, 1, 2, "DIAGRAM");
+            m_db.addTask(sv, 1, 3, "RELPRONOUN");
+            for (int problem = 1; problem <= 2; ++problem)
+                m_db.put(sv + "Question", {{"lesson_id", 1},
+                                           {"task_id", 1},
+                                           {"problem_id", problem},
+                                           {"answers", "a|0\nb|1"}});
+            m_db.put(sv + "Diagram", {{"lesson_id", 1},
+                                      {"task_id", 2},
+                                      {"problem_id", 1},
+                                      {"phrase", "Birds|PS_NOUN\nsing|PS_VERB"}});
+            RecordingFrontEnd frontEnd;
+            frontEnd.wrongWords = {{{1, "who", "WHOM"}}};
+            lessons::LessonEngine engine([this]() -> db::Database& { return m_db.database(); },
+                                         m_state, frontEnd);
+            engine.openLesson(1);
+            engine.resume();
+            measured.emplace_back();
+            for (const Action& action : actions) {
+                const quint64 before = statements();
+                action.act(engine);
+                measured.back().push_back(statements() - before);
+            }
+            QVERIFY(m_db.history(ada, sv, 1).ended.isValid());
+            QCOMPARE(frontEnd.calls.filter("Database Error"), QStringList());
+        }
+        for (size_t i = 0; i < actions.size(); ++i) {
+            const Action& action = actions[i];
+            const bool transaction = action.attempts && m_db.engine() == db::Engine::Sqlite;
+            QVERIFY2(measured[0][i] == quint64(action.statements) &&
+                         measured[1][i] == quint64(action.statements + (transaction ? 3 : 0)),
+                     qPrintable(QStringLiteral("%1: %2 and %3 statements")
+                                    .arg(action.name)
+                                    .arg(measured[0][i])
+                                    .arg(measured[1][i])));
+        }
+        QCOMPARE(m_db.attempts().size(), qsizetype(8));
     }
 
     // Opening a lesson reads its tasks in at most three statements, whatever their number,

@@ -98,6 +98,11 @@ void TestInstallCli::badUsage_data()
     QTest::newRow("import into two databases")
         << QStringList{"import", "a.yaml", "--standalone", "p", "--pg=dbname=x"}
         << "syntavo-install: import needs either --standalone or --pg";
+    QTest::newRow("upgrade without a database")
+        << QStringList{"upgrade"} << "syntavo-install: upgrade needs either --standalone or --pg";
+    QTest::newRow("upgrade's owner of a standalone database")
+        << QStringList{"upgrade", "--standalone", "p", "--owner", "o"}
+        << "syntavo-install: --owner needs --pg";
     QTest::newRow("option given twice")
         << QStringList{"import", "a.yaml", "--pg", "dbname=x", "--pg", "dbname=y"}
         << "syntavo-install: --pg is given twice";
@@ -239,7 +244,7 @@ void TestInstallCli::standaloneLifeKeepsData()
     const QString file = program + QStringLiteral("/data/syntavo.db");
     const ToolRun created = runTool({"create-standalone", program}, environment());
     SYNTAVO_TOOL_EXITS(created, 0);
-    QCOMPARE(created.output.trimmed(), "created " + file + " (schema version 1)");
+    QCOMPARE(created.output.trimmed(), "created " + file + " (schema version 2)");
 
     const QString ini = m_files->path(QStringLiteral("announce.ini"));
     const ToolRun imported =
@@ -261,7 +266,7 @@ void TestInstallCli::standaloneLifeKeepsData()
     // Running it again upgrades nothing and keeps users and content.
     const ToolRun again = runTool({"create-standalone", program}, environment());
     SYNTAVO_TOOL_EXITS(again, 0);
-    QCOMPARE(again.output.trimmed(), "kept " + file + " (schema version 1)");
+    QCOMPARE(again.output.trimmed(), "kept " + file + " (schema version 2)");
     db::Database database(db::ConnectionConfig::standalone(program + "/data"));
     database.open();
     db::Query query(database);

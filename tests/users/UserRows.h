@@ -1,6 +1,6 @@
 #pragma once
 // The rows that keep something of a user, as the users tests make and count them without the
-// store: the Users row, lessons of history and scores.
+// store: the Users row, lessons of history and scores, and attempts.
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -14,7 +14,8 @@
 namespace userrows {
 
 // In the order a deletion empties them.
-inline const QStringList userTables{"UserHistory", "LessonScores", "UserScores", "Users"};
+inline const QStringList userTables{"UserAttempts", "UserHistory", "LessonScores", "UserScores",
+                                    "Users"};
 
 inline void addRow(db::Database& database, const QString& table, const QVariantMap& fields)
 {
@@ -28,9 +29,20 @@ inline void addRow(db::Database& database, const QString& table, const QVariantM
     rows.close();
 }
 
-// `lessons` lessons of history and lesson scores, each with two task scores.
+// `lessons` lessons of history and lesson scores, each with two task scores and, where the
+// database has the table, an attempt.
 inline void addProgress(db::Database& database, const QString& id, int lessons)
 {
+    for (int lesson = 1; lesson <= lessons && database.schemaVersion() >= 2; ++lesson) {
+        db::Query attempt(database);
+        attempt.setSql("INSERT INTO UserAttempts (user_id, workbook_id, lesson_id, task_id, "
+                       "problem_id, kind, attempted_at, marks_revealed) "
+                       "VALUES (:uid, 'SV', :lid, 1, 1, 3, :at, 2)");
+        attempt.setParam("uid", id);
+        attempt.setParam("lid", lesson);
+        attempt.setParam("at", QVariant(QDateTime::currentDateTime()));
+        attempt.execSql();
+    }
     for (int lesson = 1; lesson <= lessons; ++lesson) {
         addRow(database, "UserHistory",
                {{"user_id", id},

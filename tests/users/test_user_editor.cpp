@@ -235,8 +235,8 @@ private Q_SLOTS:
     void failedDeletionKeepsEverything_data()
     {
         QTest::addColumn<QString>("failingTable");
-        QTest::newRow("second of four") << "LessonScores";
-        QTest::newRow("third of four") << "UserScores";
+        QTest::newRow("third of five") << "LessonScores";
+        QTest::newRow("fourth of five") << "UserScores";
     }
 
     void failedDeletionKeepsEverything()

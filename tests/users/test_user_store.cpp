@@ -205,6 +205,28 @@ private Q_SLOTS:
         QCOMPARE(userrows::census(database(), ids), expected);
     }
 
+    // A database from before the attempts table: a user goes with their history as before.
+    void deletionOnAVersionOneDatabase()
+    {
+        m_store.reset();
+        if (!m_fixture.start("syntavo_userstore", 1))
+            SYNTAVO_REQUIRE_POSTGRES();
+        m_store = std::make_unique<UserStore>(database());
+        const QStringList ids{"AD", "ADA"};
+        for (const QString& id : ids) {
+            store().addUser(entry(id, "First", "Last", "PW"), false);
+            userrows::addProgress(database(), id, 2);
+        }
+        const QStringList tables = userTables.mid(1);
+        QMap<QString, int> expected = userrows::census(database(), ids, tables);
+        for (const QString& table : tables)
+            expected["ADA/" + table] = 0;
+
+        store().deleteUserWithHistory("ADA");
+        QCOMPARE(userrows::census(database(), ids, tables), expected);
+        QVERIFY(expected.value("AD/UserScores") > 0);
+    }
+
     void refusedWriteLeavesNothingPending_data()
     {
         QTest::addColumn<bool>("duplicate");
@@ -308,7 +330,7 @@ private Q_SLOTS:
         QTest::newRow("add") << "add" << 1;
         QTest::newRow("change: locate, update") << "change" << 2;
         QTest::newRow("store password again: locate, update") << "store password again" << 2;
-        QTest::newRow("delete: begin, four tables, commit") << "delete" << 6;
+        QTest::newRow("delete: begin, five tables, commit") << "delete" << 7;
     }
 
     // Each statement is a wait on a remote server.
@@ -320,6 +342,8 @@ private Q_SLOTS:
             store().addUser(entry(id, "First", "Last", "PW"), false);
         userrows::addProgress(database(), "ADA", 1);
         store().open();
+        // Read once per connection, by the first operation whose statements depend on it.
+        database().schemaVersion();
 
         const quint64 before = database().statementCount();
         operationsOn("ADA").at(operation)();

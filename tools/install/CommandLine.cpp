@@ -44,6 +44,11 @@ const QHash<QString, Grammar>& grammars()
          {Command::Kind::AudioFolder, 1, {QStringLiteral("--settings")}, {}}},
         {QStringLiteral("find-servers"),
          {Command::Kind::FindServers, 0, {QStringLiteral("--to"), QStringLiteral("--port")}, {}}},
+        {QStringLiteral("upgrade"),
+         {Command::Kind::Upgrade,
+          0,
+          {QStringLiteral("--standalone"), QStringLiteral("--pg"), QStringLiteral("--owner")},
+          {}}},
     };
     return table;
 }
@@ -61,7 +66,10 @@ QString CommandLine::usage()
         "       syntavo-install import WORKBOOK.yaml (--standalone PROGRAM_DIR | --pg CONNINFO "
         "[--owner ROLE]) [--settings INI_FILE]\n"
         "       syntavo-install audio-folder FOLDER [--settings INI_FILE]\n"
-        "       syntavo-install find-servers [--to ADDRESS] [--port N]\n");
+        "       syntavo-install find-servers [--to ADDRESS] [--port N]\n"
+
+        "       syntavo-install upgrade (--standalone PROGRAM_DIR | --pg CONNINFO [--owner "
+        "ROLE])\n");
 }
 
 std::optional<Command> CommandLine::fail(const QString& message)
@@ -154,10 +162,12 @@ std::optional<Command> CommandLine::parse(const QStringList& arguments)
         command.workbook = positionals.first();
         break;
     case Command::Kind::Import:
-        command.workbook = positionals.first();
+    case Command::Kind::Upgrade:
+        if (command.kind == Command::Kind::Import)
+            command.workbook = positionals.first();
         command.programDir = options.value(QStringLiteral("--standalone"));
         if (command.programDir.isEmpty() == command.connInfo.isEmpty())
-            return fail(QStringLiteral("import needs either --standalone or --pg"));
+            return fail(QStringLiteral("%1 needs either --standalone or --pg").arg(name));
         if (!command.ownerRole.isEmpty() && command.connInfo.isEmpty())
             return fail(QStringLiteral("--owner needs --pg"));
         break;

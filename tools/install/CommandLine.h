@@ -22,15 +22,16 @@ struct Command
         Check,
         Import,
         AudioFolder,
-        FindServers
+        FindServers,
+        Upgrade
     };
 
     Kind kind = Kind::Help;
-    QString programDir;    // create-standalone, import --standalone
-    QString connInfo;      // create-server, import --pg
+    QString programDir;    // create-standalone, import and upgrade --standalone
+    QString connInfo;      // create-server, import and upgrade --pg
     QString clientRole;    // create-server
     QString passwordFile;  // create-server, optional; "-" is standard input
-    QString ownerRole;     // create-server, import --pg, optional
+    QString ownerRole;     // create-server, import and upgrade --pg, optional
     QString workbook;      // check, import
     bool grammar = true;   // check: hold the sentences against the grammar parser
     QString settingsFile;  // import, audio-folder, create-server, optional

@@ -52,6 +52,8 @@ int InstallCommands::run(const Command& command)
             return audioFolder(command);
         case Command::Kind::FindServers:
             return findServers(command);
+        case Command::Kind::Upgrade:
+            return upgrade(command);
         }
     } catch (const db::EDatabaseError& e) {
         return failure(e.message());
@@ -172,16 +174,18 @@ void InstallCommands::checkGrammar(const Workbook& workbook, Diagnostics& diagno
     }
 }
 
+std::optional<db::ConnectionConfig> InstallCommands::targetConfig(const Command& command)
+{
+    if (!command.connInfo.isEmpty())
+        return serverConfig(command.connInfo);
+    return db::ConnectionConfig::standalone(StandaloneSetup::dataFolder(command.programDir));
+}
+
 int InstallCommands::importWorkbook(const Command& command)
 {
-    std::optional<db::ConnectionConfig> config;
-    if (!command.connInfo.isEmpty()) {
-        config = serverConfig(command.connInfo);
-        if (!config)
-            return exitUsage;
-    } else {
-        config = db::ConnectionConfig::standalone(StandaloneSetup::dataFolder(command.programDir));
-    }
+    const std::optional<db::ConnectionConfig> config = targetConfig(command);
+    if (!config)
+        return exitUsage;
     const std::optional<Workbook> workbook = readAndCheck(command.workbook, false, false);
     if (!workbook)
         return failure(QStringLiteral("%1 was not imported").arg(command.workbook));
@@ -204,6 +208,35 @@ int InstallCommands::importWorkbook(const Command& command)
           << plural(counts.reviews, "review") << ", " << plural(counts.questions, "question")
           << ", " << plural(counts.sentences, "sentence") << Qt::endl;
     return announce(*workbook, command.settingsFile) ? exitSuccess : exitErrors;
+}
+
+// Brings an existing database's schema up to date in place; its rows stay as they are. An
+// empty one is refused: creating belongs to create-standalone and create-server.
+int InstallCommands::upgrade(const Command& command)
+{
+    const std::optional<db::ConnectionConfig> config = targetConfig(command);
+    if (!config)
+        return exitUsage;
+    db::Database database(*config);
+    database.open();
+    // New tables must belong to the role whose default privileges grant them to the client.
+    if (!command.ownerRole.isEmpty())
+        ServerSetup::actAs(database, command.ownerRole);
+    const int before = db::schema::version(database);
+    if (before == 0)
+        return failure(QStringLiteral("%1 holds no schema; run %2 first")
+                           .arg(config->describe(), command.connInfo.isEmpty()
+                                                        ? QStringLiteral("create-standalone")
+                                                        : QStringLiteral("create-server")));
+    db::schema::createOrUpgrade(database);
+    database.close();
+    if (before == db::schema::currentVersion)
+        m_out << "kept " << config->describe() << " (schema version " << before << ")";
+    else
+        m_out << "upgraded " << config->describe() << " from schema version " << before << " to "
+              << db::schema::currentVersion;
+    m_out << Qt::endl;
+    return exitSuccess;
 }
 
 // Points "Audio Path" at the installation's sounds, unless a folder has been chosen already.

@@ -30,6 +30,9 @@ private:
     int importWorkbook(const Command& command);
     int audioFolder(const Command& command);
     int findServers(const Command& command);
+    int upgrade(const Command& command);
+    // The database of import and upgrade: --pg's, or the standalone one of --standalone.
+    std::optional<db::ConnectionConfig> targetConfig(const Command& command);
 
     // The workbook when it has no errors; its diagnostics are printed either way. Grammar
     // and spelling are checked only on request: they warn, and an import does not wait for them.

@@ -142,6 +142,7 @@ void Database::close()
     m_wantOpen = false;
     m_inTransaction = false;
     m_tables.clear();
+    m_schemaVersion.reset();
     closeHandle();
 }
 
@@ -174,6 +175,7 @@ void Database::openConnection()
     closeHandle();
     ++m_generation;
     m_tables.clear();
+    m_schemaVersion.reset();
     m_inTransaction = false;
     m_suspect = false;
     m_cutOff = false;
@@ -375,6 +377,7 @@ void Database::execute(const QString& sql)
 {
     // Schema work may change what the cached table layouts and prepared statements say.
     m_tables.clear();
+    m_schemaVersion.reset();
     dropIdle();
     runPlain(sql);
 }
@@ -409,6 +412,7 @@ void Database::rollback()
         query.exec(QStringLiteral("ROLLBACK")); // a lost connection has rolled back already
     }
     m_tables.clear();
+    m_schemaVersion.reset();
     dropIdle();
 }
 

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class QSqlError;
@@ -60,6 +61,9 @@ public:
     bool tableExists(const QString& table);
     // Throws EffDatabaseError when the table does not exist.
     const TableInfo& tableInfo(const QString& table);
+    // The schema version the database holds (schema::version), read once per connection and
+    // again after schema work, so that a write that depends on it costs no statement more.
+    int schemaVersion();
 
     // Throws EffDatabaseError with the engine's message; marks the connection suspect.
     [[noreturn]] void fail(const QString& context, const QSqlError& error);
@@ -124,6 +128,7 @@ private:
     quint64 m_statements = 0;
     quint64 m_generation = 0;           // counts sessions: each (re)connection starts a new one
     QHash<QString, TableInfo> m_tables; // by lower-case name
+    std::optional<int> m_schemaVersion;
     std::unordered_map<QString, QSqlQuery> m_idle; // prepared, not in use; by mode and text
 
     std::chrono::milliseconds m_deadlineLimit = defaultStatementDeadline;

@@ -27,6 +27,8 @@ QString typeName(const ColumnDef& column, Engine engine)
         return QStringLiteral("VARCHAR(%1)").arg(column.width > 0 ? column.width : 255);
     case T::Integer:
         return QStringLiteral("INTEGER");
+    case T::BigInteger:
+        return QStringLiteral("BIGINT");
     case T::Float:
         return sqlite ? QStringLiteral("REAL") : QStringLiteral("DOUBLE PRECISION");
     case T::Boolean:
@@ -43,22 +45,14 @@ QString typeName(const ColumnDef& column, Engine engine)
     return {};
 }
 
-// One step per schema version: steps[i] turns version i into version i + 1.
-const std::vector<std::function<void(Database&)>>& upgradeSteps()
+void createTables(Database& database, const std::vector<TableDef>& tables)
 {
-    static const std::vector<std::function<void(Database&)>> steps{
-        [](Database& database) {
-            for (const TableDef& table : userTables())
-                for (const QString& statement : createStatements(table, database.engine()))
-                    database.execute(statement);
-        },
-    };
-    return steps;
+    for (const TableDef& table : tables)
+        for (const QString& statement : createStatements(table, database.engine()))
+            database.execute(statement);
 }
 
-} // namespace
-
-std::vector<TableDef> userTables()
+std::vector<TableDef> firstVersionTables()
 {
     const ColumnDef userId = key(QStringLiteral("user_id"), T::String, 18);
     const ColumnDef workbookId = key(QStringLiteral("workbook_id"), T::String, 16);
@@ -79,7 +73,7 @@ std::vector<TableDef> userTables()
           {QStringLiteral("valid_workbook"), T::Boolean},
           {QStringLiteral("prefix"), T::String, 16}},
          {},
-         {QStringLiteral("prefix")}},
+         {{QStringLiteral("prefix")}}},
         {QStringLiteral("Users"),
          {userId,
           {QStringLiteral("first_name"), T::String, 20},
@@ -115,6 +109,93 @@ std::vector<TableDef> userTables()
          {QStringLiteral("user_id"), QStringLiteral("workbook_id"), QStringLiteral("lesson_id")},
          {}},
     };
+}
+
+// What students tried, one row per action, appended in the transaction of the score row the
+// action changed. Each kind fills its own columns and leaves the others empty:
+//   1 question answer: answer_line (from 0; empty when none was chosen), first_try,
+//     answer_right;
+//   2 refused mark: word_position (from 1, in the phrase's word order) and word_text of the
+//     sentence's word, mark_tried (the vocabulary value of the tool) and marks_wanted (the
+//     word's expected marks as the bits of its member set, bit 0 for the vocabulary's first
+//     value), so that "marked as X where Y was wanted" groups on two integers;
+//   3 Help: marks_revealed;
+//   4 memory word typed wrongly: word_position (the word's number in the group), word_text
+//     (the word wanted) and word_typed.
+TableDef attemptsTable()
+{
+    return {
+        QStringLiteral("UserAttempts"),
+        {{QStringLiteral("attempt_no"), T::AutoKey},
+         key(QStringLiteral("user_id"), T::String, 18),
+         key(QStringLiteral("workbook_id"), T::String, 16),
+         key(QStringLiteral("lesson_id"), T::Integer),
+         key(QStringLiteral("task_id"), T::Integer),
+         key(QStringLiteral("problem_id"), T::Integer),
+         key(QStringLiteral("kind"), T::Integer),
+         key(QStringLiteral("attempted_at"), T::DateTime),
+         {QStringLiteral("answer_line"), T::Integer},
+         {QStringLiteral("first_try"), T::Boolean},
+         {QStringLiteral("answer_right"), T::Boolean},
+         {QStringLiteral("word_position"), T::Integer},
+         {QStringLiteral("word_text"), T::Memo},
+         {QStringLiteral("mark_tried"), T::Integer},
+         {QStringLiteral("marks_wanted"), T::BigInteger},
+         {QStringLiteral("word_typed"), T::Memo},
+         {QStringLiteral("marks_revealed"), T::Integer}},
+        {},
+        // A lesson's or a workbook's items, and one student's work.
+        {{QStringLiteral("workbook_id"), QStringLiteral("lesson_id"), QStringLiteral("task_id"),
+          QStringLiteral("problem_id")},
+         {QStringLiteral("user_id"), QStringLiteral("workbook_id"), QStringLiteral("lesson_id")}}};
+}
+
+// On a server, the roles that may work on the scores may do the same on a table that joins
+// them: an upgrade run by another role than the one that granted the client its rights
+// would otherwise lock the client out of it. The owner's own rights are its anyway.
+void grantAsScores(Database& database, const QString& table)
+{
+    if (database.engine() != Engine::Postgres)
+        return;
+    Query grants(database);
+    grants.setSql(
+        QStringLiteral("SELECT CASE WHEN a.grantee = 0 THEN 'PUBLIC'\n"
+                       "            ELSE CAST(CAST(a.grantee AS regrole) AS TEXT) END AS grantee,\n"
+                       "       a.privilege_type\n"
+                       "FROM   pg_class c CROSS JOIN aclexplode(c.relacl) a\n"
+                       "WHERE  c.oid = CAST('userscores' AS regclass)\n"
+                       "       AND a.grantee <> c.relowner"));
+    QStringList statements;
+    for (grants.open(); !grants.eof(); grants.next())
+        statements << QStringLiteral("GRANT %1 ON %2 TO %3")
+                          .arg(grants.fieldAsString(QStringLiteral("privilege_type")), table,
+                               grants.fieldAsString(QStringLiteral("grantee")));
+    grants.close();
+    for (const QString& statement : statements)
+        database.execute(statement);
+}
+
+// One step per schema version: steps[i] turns version i into version i + 1. A step never
+// changes once released: databases of every earlier version go through it.
+const std::vector<std::function<void(Database&)>>& upgradeSteps()
+{
+    static const std::vector<std::function<void(Database&)>> steps{
+        [](Database& database) { createTables(database, firstVersionTables()); },
+        [](Database& database) {
+            createTables(database, {attemptsTable()});
+            grantAsScores(database, QStringLiteral("UserAttempts"));
+        },
+    };
+    return steps;
+}
+
+} // namespace
+
+std::vector<TableDef> userTables()
+{
+    std::vector<TableDef> tables = firstVersionTables();
+    tables.push_back(attemptsTable());
+    return tables;
 }
 
 std::vector<TableDef> workbookTables(const QString& prefix)
@@ -179,8 +260,10 @@ QStringList createStatements(const TableDef& table, Engine engine)
             << QStringLiteral("PRIMARY KEY (%1)").arg(table.primaryKey.join(QStringLiteral(", ")));
     QStringList statements{
         QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", ")))};
-    for (const QString& column : table.indexedColumns)
-        statements << QStringLiteral("CREATE INDEX %1_%2 ON %1 (%2)").arg(table.name, column);
+    for (const QStringList& indexed : table.indexes)
+        statements << QStringLiteral("CREATE INDEX %1_%2 ON %1 (%3)")
+                          .arg(table.name, indexed.join(QLatin1Char('_')),
+                               indexed.join(QStringLiteral(", ")));
     return statements;
 }
 
@@ -194,7 +277,7 @@ int version(Database& database)
     return query.eof() ? 0 : query.fieldAsInteger(QStringLiteral("version"));
 }
 
-void createOrUpgrade(Database& database)
+void createOrUpgrade(Database& database, int targetVersion)
 {
     const int from = version(database);
     if (from > currentVersion)
@@ -203,14 +286,14 @@ void createOrUpgrade(Database& database)
                            "versions up to %2.")
                 .arg(from)
                 .arg(currentVersion));
-    if (from == currentVersion)
+    if (from >= targetVersion)
         return;
     Transaction transaction(database);
-    for (int step = from; step < currentVersion; ++step)
+    for (int step = from; step < targetVersion; ++step)
         upgradeSteps().at(static_cast<size_t>(step))(database);
     database.execute(QStringLiteral("DELETE FROM SchemaVersion"));
     database.execute(
-        QStringLiteral("INSERT INTO SchemaVersion (version) VALUES (%1)").arg(currentVersion));
+        QStringLiteral("INSERT INTO SchemaVersion (version) VALUES (%1)").arg(targetVersion));
     transaction.commit();
 }
 

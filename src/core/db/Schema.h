@@ -20,7 +20,8 @@ enum class ColumnType
     Boolean,
     DateTime,
     Memo,
-    AutoKey
+    AutoKey,
+    BigInteger
 };
 
 struct ColumnDef
@@ -36,14 +37,17 @@ struct TableDef
     QString name;
     std::vector<ColumnDef> columns;
     QStringList primaryKey;
-    QStringList indexedColumns; // one plain index each, besides the key
+    std::vector<QStringList> indexes; // plain indexes besides the key, columns in index order
 };
 
 namespace schema {
 
 // The schema version this build writes and expects.
-constexpr int currentVersion = 1;
+constexpr int currentVersion = 2;
+// The first version with the attempts table (UserAttempts).
+constexpr int attemptsVersion = 2;
 
+// The user tables of the current version.
 std::vector<TableDef> userTables();
 // The five content tables of a workbook: prefix + Lesson, Order, review, Question, Diagram.
 std::vector<TableDef> workbookTables(const QString& prefix);
@@ -51,8 +55,9 @@ std::vector<TableDef> workbookTables(const QString& prefix);
 QStringList createStatements(const TableDef& table, Engine engine);
 
 // Creates the user tables and the version table in an empty database, or upgrades an
-// older one step by step. Throws EffDatabaseError.
-void createOrUpgrade(Database& database);
+// older one step by step, in one transaction. An older target stops there (a database of an
+// earlier program). Throws EffDatabaseError.
+void createOrUpgrade(Database& database, int targetVersion = currentVersion);
 // The version the database holds; 0 when it has no version table.
 int version(Database& database);
 

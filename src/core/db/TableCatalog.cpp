@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/Names.h"
+#include "db/Schema.h"
 
 #include <QMap>
 #include <QSqlQuery>
@@ -18,6 +19,13 @@ bool Database::tableExists(const QString& table)
     } catch (const EffDatabaseError&) {
         return false;
     }
+}
+
+int Database::schemaVersion()
+{
+    if (!m_schemaVersion)
+        m_schemaVersion = schema::version(*this);
+    return *m_schemaVersion;
 }
 
 const TableInfo& Database::tableInfo(const QString& table)

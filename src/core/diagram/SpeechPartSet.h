@@ -111,14 +111,18 @@ public:
 
     QList<TSpeechPart> members() const { return QList<TSpeechPart>(begin(), end()); }
 
-private:
-    static constexpr quint64 bit(int value) { return quint64(1) << (value - First); }
+    // Bit i stands for the value First + i: the form in which a set is stored.
+    constexpr quint64 bits() const { return m_bits; }
     static constexpr TMemberSet fromBits(quint64 bits)
     {
         TMemberSet set;
-        set.m_bits = bits;
+        set.m_bits =
+            bits & (Last - First == 63 ? ~quint64(0) : (quint64(1) << (Last - First + 1)) - 1);
         return set;
     }
+
+private:
+    static constexpr quint64 bit(int value) { return quint64(1) << (value - First); }
 
     quint64 m_bits = 0;
 };

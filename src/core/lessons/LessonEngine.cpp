@@ -60,6 +60,7 @@ void LessonEngine::runCurrentTask()
         return;
     }
     m_state.currentTask = m_state.taskList.at(size_t(m_state.taskIndex));
+    m_attempts.clear();
     TProgress progress(database(), m_state);
     if (!progress.UpdateUserHistory()) {
         warnAndLeave(
@@ -104,7 +105,7 @@ void LessonEngine::runCurrentTask()
 
 void LessonEngine::finishTask(int problemID, int possible, int earned, int errors)
 {
-    if (!TProgress(database(), m_state).UpdateUserScore(problemID, possible, earned, errors)) {
+    if (!recordScore(problemID, possible, earned, errors)) {
         warnAndLeave(QStringLiteral("Database Error"), QString::fromLatin1(historyWriteFailed));
         return;
     }
@@ -148,7 +149,9 @@ void LessonEngine::reviewNext()
 
 void LessonEngine::answerQuestion(int chosen)
 {
-    if (chosen != m_question.answers.correct) {
+    const bool right = chosen == m_question.answers.correct;
+    m_attempts.push_back(Attempt::questionAnswer(chosen, m_firstTry, right));
+    if (!right) {
         m_firstTry = false;
         m_frontEnd.showWarning(QStringLiteral("Incorrect Answer"), m_question.errorResponse);
         return;
@@ -161,8 +164,13 @@ void LessonEngine::answerQuestion(int chosen)
 void LessonEngine::runMemoryTask(bool key)
 {
     const int type = m_state.currentTask.taskType;
-    switch (key ? m_frontEnd.runKeyWindow(type) : m_frontEnd.runGroupWindow(type)) {
+    std::vector<WrongMemoryWord> wrongWords;
+    const MemoryOutcome outcome =
+        key ? m_frontEnd.runKeyWindow(type) : m_frontEnd.runGroupWindow(type, wrongWords);
+    switch (outcome) {
     case MemoryOutcome::Finished:
+        for (const WrongMemoryWord& word : wrongWords)
+            m_attempts.push_back(Attempt::memoryWord(word));
         finishTask(0, 1, 1, 0);
         break;
     case MemoryOutcome::Cancelled:
@@ -198,10 +206,12 @@ void LessonEngine::startDiagram()
     m_frontEnd.startDiagramSentence(problem);
 }
 
-void LessonEngine::diagramMarkRefused(diagram::TSpeechPart value)
+void LessonEngine::diagramMarkRefused(const RefusedMark& mark)
 {
-    m_frontEnd.showWarning(QStringLiteral("Diagramming Error"), diagram::refusedMarkMessage(value));
+    m_frontEnd.showWarning(QStringLiteral("Diagramming Error"),
+                           diagram::refusedMarkMessage(mark.tried));
     ++m_diagram.errors;
+    m_attempts.push_back(Attempt::refusedMark(mark));
     recordPenalty();
 }
 
@@ -214,6 +224,7 @@ void LessonEngine::diagramAnswersRevealed(int marks)
 {
     m_diagram.errors += marks;
     m_diagram.answersRevealed = true;
+    m_attempts.push_back(Attempt::help(marks));
     // The stored problem is the next one: a lesson resumed later does not return here.
     if (!recordScore(m_state.currentTask.problemID + 1, m_diagram.points,
                      m_diagram.points - m_diagram.errors, TProgress::resetErrorCount))
@@ -246,9 +257,15 @@ void LessonEngine::recordPenalty()
         recordScore(0, 0, 0, 1);
 }
 
+// A refused write keeps the attempts for the entry's next one, which carries the penalties
+// that this one could not store (the sentence's earned points count every penalty).
 bool LessonEngine::recordScore(int problemID, int possible, int earned, int errors)
 {
-    return TProgress(database(), m_state).UpdateUserScore(problemID, possible, earned, errors);
+    if (!TProgress(database(), m_state)
+             .UpdateUserScore(problemID, possible, earned, errors, m_attempts))
+        return false;
+    m_attempts.clear();
+    return true;
 }
 
 } // namespace lessons

@@ -5,10 +5,16 @@
 // completes the lesson. A LessonFrontEnd shows what it decides and reports the student's
 // actions back to it.
 //
+// What the student tried goes with the score write it belongs to: a wrong answer with the
+// question's point, a refused mark with its penalty (or, past the points, with the sentence's
+// outcome), Help with its price, the wrong words of a memory group with the group's point.
+// An entry left before its score is written records none of them, as it records no score.
+//
 // Database errors of the reads escape as EffDatabaseError to the caller's handler; failed
 // writes of history and scores are told to the student as the fixed warnings.
 
 #include "diagram/SpeechPart.h"
+#include "lessons/Attempt.h"
 #include "lessons/ContentStore.h"
 #include "lessons/LessonState.h"
 
@@ -70,7 +76,7 @@ public:
     // Diagram or mechanics problem
     const DiagramScore& diagram() const { return m_diagram; }
     // A word refused the chosen tool's mark: the student is told, and it costs a point.
-    void diagramMarkRefused(diagram::TSpeechPart value);
+    void diagramMarkRefused(const RefusedMark& mark);
     // Every word has its marks.
     void diagramSentenceComplete();
     // Help marked `marks` words' missing marks, a point each; the outcome is recorded at once.
@@ -82,6 +88,7 @@ private:
     void startDiagram();
     void runMemoryTask(bool key);
     void recordPenalty();
+    // Writes the entry's score with the attempts waiting for it; written, they wait no more.
     bool recordScore(int problemID, int possible, int earned, int errors);
     void warnAndLeave(const QString& caption, const QString& text);
 
@@ -92,6 +99,7 @@ private:
     bool m_firstTry = true;
     DiagramScore m_diagram;
     bool m_introductionPlayed = false;
+    std::vector<Attempt> m_attempts; // of the entry, waiting for its next score write
 };
 
 } // namespace lessons

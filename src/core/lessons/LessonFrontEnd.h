@@ -2,6 +2,7 @@
 // What the lesson engine asks of whatever shows a lesson: the main window's pages for a
 // student, a recording in the engine's tests. It shows, plays and asks; it decides nothing.
 
+#include "lessons/Attempt.h"
 #include "lessons/ContentStore.h"
 
 #include <QString>
@@ -42,9 +43,11 @@ public:
     virtual void showCorrectResponse(const QString& response) = 0;
     // Sets the sentence and tools of the problem in place of the last one's.
     virtual void startDiagramSentence(const TDiagramProblem& problem) = 0;
-    // Run the memory window of a task type modally and say how it closed.
+    // Run the memory window of a task type modally and say how it closed; a group window also
+    // gives the words typed wrongly in it, in the order they were refused.
     virtual MemoryOutcome runKeyWindow(int taskType) = 0;
-    virtual MemoryOutcome runGroupWindow(int taskType) = 0;
+    virtual MemoryOutcome runGroupWindow(int taskType,
+                                         std::vector<WrongMemoryWord>& wrongWords) = 0;
 
     // A warning the student acknowledges.
     virtual void showWarning(const QString& caption, const QString& text) = 0;

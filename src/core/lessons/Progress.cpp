@@ -2,6 +2,7 @@
 
 #include "db/DatabaseError.h"
 #include "db/Names.h"
+#include "db/Schema.h"
 #include "db/Transaction.h"
 #include "lessons/Log.h"
 #include "lessons/ScoreTally.h"
@@ -93,52 +94,99 @@ void TProgress::startHistory()
     insert.execSql();
 }
 
-// One statement while the task's row exists; a second one creates it the first time.
-bool TProgress::UpdateUserScore(int problemID, int possible, int earned, int errors)
+// One statement while the task's row exists; a second one creates it the first time. The
+// attempts go with the score they were scored in: on a server in the same statement, which
+// appends them only once the row was found (the second statement appends them otherwise), in
+// the embedded database in one transaction. A database without the attempts table keeps the
+// scores alone.
+bool TProgress::UpdateUserScore(int problemID, int possible, int earned, int errors,
+                                const std::vector<lessons::Attempt>& attempts)
 {
-    const int problem = problemID == 0 ? m_state.currentTask.problemID : problemID;
+    const ScoreChange change{problemID == 0 ? m_state.currentTask.problemID : problemID, possible,
+                             earned, errors};
     try {
-        db::Query update(m_database);
-        update.setSql(
-            QStringLiteral("UPDATE UserScores\n"
-                           "SET    problem_id = :problem,\n"
-                           "       pts_possible = COALESCE(pts_possible, 0) + :possible,\n"
-                           "       pts_running = COALESCE(pts_running, 0) + :earned,\n"
-                           "       error_count = CASE WHEN :reset = 1 THEN 0\n"
-                           "                          ELSE COALESCE(error_count, 0) + :errors END\n"
-                           "WHERE  user_id = :uid\n"
-                           "       AND workbook_id = :wid\n"
-                           "       AND lesson_id = :lid\n"
-                           "       AND task_id = :task"));
-        bindLesson(update);
-        update.setParam(QStringLiteral("task"), m_state.currentTask.taskID);
-        update.setParam(QStringLiteral("problem"), problem);
-        update.setParam(QStringLiteral("possible"), possible);
-        update.setParam(QStringLiteral("earned"), earned);
-        update.setParam(QStringLiteral("reset"), errors == resetErrorCount ? 1 : 0);
-        update.setParam(QStringLiteral("errors"), errors == resetErrorCount ? 0 : errors);
-        if (update.execSql() > 0)
-            return true;
-
-        db::Query insert(m_database);
-        insert.setSql(
-            QStringLiteral("INSERT INTO UserScores\n"
-                           "       (workbook_id, lesson_id, user_id, task_id, problem_id,\n"
-                           "        pts_possible, pts_running, error_count, score)\n"
-                           "VALUES (:wid, :lid, :uid, :task, :problem, :possible,\n"
-                           "        :earned, :errors, 0)"));
-        bindLesson(insert);
-        insert.setParam(QStringLiteral("task"), m_state.currentTask.taskID);
-        insert.setParam(QStringLiteral("problem"), problem);
-        insert.setParam(QStringLiteral("possible"), possible);
-        insert.setParam(QStringLiteral("earned"), earned);
-        insert.setParam(QStringLiteral("errors"), errors == resetErrorCount ? 0 : errors);
-        insert.execSql();
+        if (attempts.empty() || m_database.schemaVersion() < db::schema::attemptsVersion) {
+            if (updateScore(change, {}) == 0)
+                insertScore(change, {});
+        } else if (m_database.engine() == db::Engine::Postgres) {
+            if (updateScore(change, attempts) == 0)
+                insertScore(change, attempts);
+        } else {
+            db::Transaction transaction(m_database);
+            if (updateScore(change, {}) == 0)
+                insertScore(change, {});
+            db::Query insert(m_database);
+            insert.setSql(lessons::insertAttemptsSql(db::Engine::Sqlite));
+            bindAttempts(insert, attempts);
+            insert.execSql();
+            transaction.commit();
+        }
     } catch (const db::EffDatabaseError& error) {
         logRefused("the score row of", error);
         return false;
     }
     return true;
+}
+
+int TProgress::updateScore(const ScoreChange& change, const std::vector<lessons::Attempt>& attempts)
+{
+    const QString update =
+        QStringLiteral("UPDATE UserScores\n"
+                       "SET    problem_id = :problem,\n"
+                       "       pts_possible = COALESCE(pts_possible, 0) + :possible,\n"
+                       "       pts_running = COALESCE(pts_running, 0) + :earned,\n"
+                       "       error_count = CASE WHEN :reset = 1 THEN 0\n"
+                       "                          ELSE COALESCE(error_count, 0) + :errors END\n"
+                       "WHERE  user_id = :uid\n"
+                       "       AND workbook_id = :wid\n"
+                       "       AND lesson_id = :lid\n"
+                       "       AND task_id = :task");
+    // As many rows as attempts when the score row was there, none otherwise.
+    const QString withAttempts =
+        QStringLiteral("WITH scored AS (\n%1\nRETURNING 1)\n%2")
+            .arg(update,
+                 lessons::insertAttemptsSql(db::Engine::Postgres, QStringLiteral("scored")));
+    return writeScore(attempts.empty() ? update : withAttempts, change, attempts);
+}
+
+void TProgress::insertScore(const ScoreChange& change,
+                            const std::vector<lessons::Attempt>& attempts)
+{
+    const QString insert =
+        QStringLiteral("INSERT INTO UserScores\n"
+                       "       (workbook_id, lesson_id, user_id, task_id, problem_id,\n"
+                       "        pts_possible, pts_running, error_count, score)\n"
+                       "VALUES (:wid, :lid, :uid, :task, :problem, :possible,\n"
+                       "        :earned, :errors, 0)");
+    const QString withAttempts = QStringLiteral("WITH attempt AS (\n%1)\n%2")
+                                     .arg(lessons::insertAttemptsSql(db::Engine::Postgres), insert);
+    writeScore(attempts.empty() ? insert : withAttempts, change, attempts);
+}
+
+int TProgress::writeScore(const QString& sql, const ScoreChange& change,
+                          const std::vector<lessons::Attempt>& attempts)
+{
+    db::Query query(m_database);
+    query.setSql(sql);
+    if (!attempts.empty())
+        bindAttempts(query, attempts);
+    bindLesson(query);
+    query.setParam(QStringLiteral("task"), m_state.currentTask.taskID);
+    query.setParam(QStringLiteral("problem"), change.problem);
+    query.setParam(QStringLiteral("possible"), change.possible);
+    query.setParam(QStringLiteral("earned"), change.earned);
+    query.setParam(QStringLiteral("reset"), change.errors == resetErrorCount ? 1 : 0);
+    query.setParam(QStringLiteral("errors"), change.errors == resetErrorCount ? 0 : change.errors);
+    return query.execSql();
+}
+
+// Attempts belong to the entry being worked, whichever problem its score row goes on to.
+void TProgress::bindAttempts(db::Query& query, const std::vector<lessons::Attempt>& attempts) const
+{
+    bindLesson(query);
+    query.setParam(QStringLiteral("task"), m_state.currentTask.taskID);
+    query.setParam(QStringLiteral("attempt_problem"), m_state.currentTask.problemID);
+    query.setParam(QStringLiteral("attempts"), lessons::attemptsDocument(attempts));
 }
 
 // All or nothing: the scores are folded and the run ended together, so that a failure or a

@@ -4,6 +4,7 @@
 
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "lessons/Attempt.h"
 #include "lessons/LessonState.h"
 
 #include <QDateTime>
@@ -25,9 +26,11 @@ public:
     static constexpr int resetErrorCount = -999;
 
     // Adds a task's outcome to its score row, creating the row first. problemID 0 stands for
-    // the problem of currentTask; errors resetErrorCount sets error_count to 0. Failures as
-    // above.
-    bool UpdateUserScore(int problemID, int possible, int earned, int errors);
+    // the problem of currentTask; errors resetErrorCount sets error_count to 0. The attempts
+    // behind the outcome are appended with it, all or nothing, where the database has the
+    // attempts table. Failures as above.
+    bool UpdateUserScore(int problemID, int possible, int earned, int errors,
+                         const std::vector<lessons::Attempt>& attempts = {});
 
     // Folds the finished run into each task's best score, clears the counters and stamps the
     // end of the run, all or nothing. False after an engine error, with nothing changed.
@@ -41,6 +44,20 @@ public:
     float LessonScore(int lessonID, const std::function<void()>& afterRow = {});
 
 private:
+    struct ScoreChange
+    {
+        int problem;
+        int possible;
+        int earned;
+        int errors;
+    };
+    // The rows changed: those of the score, or on a server with attempts, the attempts added.
+    int updateScore(const ScoreChange& change, const std::vector<lessons::Attempt>& attempts);
+    void insertScore(const ScoreChange& change, const std::vector<lessons::Attempt>& attempts);
+    // Runs a score statement (with the attempts when there are any) and returns its row count.
+    int writeScore(const QString& sql, const ScoreChange& change,
+                   const std::vector<lessons::Attempt>& attempts);
+    void bindAttempts(db::Query& query, const std::vector<lessons::Attempt>& attempts) const;
     // Tells an administrator who turned on syntavo.lesson why a write failed.
     void logRefused(const char* what, const db::EffDatabaseError& error) const;
     void bindRun(db::Query& query, const QDateTime& dateEnded) const;

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "db/Schema.h"
 #include "db/Transaction.h"
 
 #include <exception>
@@ -12,15 +13,20 @@ namespace users {
 namespace {
 
 // The user's own rows go before the account, so that a failure never leaves rows without
-// their user. Scores go too: an account made later with the same ID must start afresh.
-const char* const userTables[] = {"UserHistory", "LessonScores", "UserScores", "Users"};
+// their user. Scores and attempts go too: an account made later with the same ID must start
+// afresh.
+const char* const userTables[] = {"UserAttempts", "UserHistory", "LessonScores", "UserScores",
+                                  "Users"};
 
 } // namespace
 
 void deleteUser(db::Database& database, const QString& userID)
 {
+    const bool attempts = database.schemaVersion() >= db::schema::attemptsVersion;
     db::Transaction transaction(database);
     for (const char* table : userTables) {
+        if (!attempts && qstrcmp(table, "UserAttempts") == 0)
+            continue;
         db::Query query(database);
         query.setSql(
             QStringLiteral("DELETE FROM %1 WHERE user_id = :uid").arg(QLatin1String(table)));

@@ -163,7 +163,8 @@ private:
     void showCorrectResponse(const QString& response) override;
     void startDiagramSentence(const lessons::TDiagramProblem& problem) override;
     lessons::MemoryOutcome runKeyWindow(int taskType) override;
-    lessons::MemoryOutcome runGroupWindow(int taskType) override;
+    lessons::MemoryOutcome
+    runGroupWindow(int taskType, std::vector<lessons::WrongMemoryWord>& wrongWords) override;
     void showWarning(const QString& caption, const QString& text) override;
     void lessonCompleted() override;
     void showLessonList() override;

@@ -32,7 +32,8 @@ lessons::MemoryOutcome TfMain::runKeyWindow(int taskType)
     return outcomeOf(memory::runKeyTask(taskType, this, audioOf(m_sound)));
 }
 
-lessons::MemoryOutcome TfMain::runGroupWindow(int taskType)
+lessons::MemoryOutcome TfMain::runGroupWindow(int taskType,
+                                              std::vector<lessons::WrongMemoryWord>& wrongWords)
 {
-    return outcomeOf(memory::runGroupTask(taskType, this, audioOf(m_sound)));
+    return outcomeOf(memory::runGroupTask(taskType, this, audioOf(m_sound), &wrongWords));
 }

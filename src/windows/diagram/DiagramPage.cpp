@@ -216,8 +216,11 @@ void TDiagramPage::WordMarked(TSVSentence& /*sentence*/, TSVWord& word)
         } catch (const EInvalidMark&) {
             refused = true;
         }
-        if (refused)
-            m_engine.diagramMarkRefused(value);
+        if (refused) {
+            const QList<TSpeechPart> wanted =
+                mechanics() ? word.ExpectedMarks().members() : word.ExpectedParts().members();
+            m_engine.diagramMarkRefused({value, word.Index + 1, word.WordText(), wanted});
+        }
     }
     if (sentenceComplete())
         m_engine.diagramSentenceComplete();

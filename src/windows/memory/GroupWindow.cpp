@@ -144,8 +144,10 @@ quint16 TfGroup::edit1UserValidation(QLineEdit* field)
     const int number = int(std::find(edit.begin(), edit.end(), field) - edit.begin()) + 1;
     if (number > int(words.size()))
         return 0;
-    if (value.compare(words[number - 1], Qt::CaseInsensitive) != 0)
+    if (value.compare(words[number - 1], Qt::CaseInsensitive) != 0) {
+        m_wrongWords.push_back({number, words[number - 1], value});
         return ecWordWrong;
+    }
     m_active = number < int(words.size()) ? number + 1 : 0;
     return 0;
 }

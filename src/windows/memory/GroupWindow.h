@@ -4,6 +4,7 @@
 // each field checked as the focus leaves it. The eight group windows are this one class,
 // each driven by its member's data.
 
+#include "lessons/Attempt.h"
 #include "memory/GroupMembers.h"
 
 #include <QDialog>
@@ -37,6 +38,8 @@ public:
     int nextWord() const { return nextWord_; }
     // The field the student is expected to fill next; null once every word is right.
     QLineEdit* activeField() const;
+    // Each word refused as wrong, as typed, in the order the student was told.
+    const std::vector<lessons::WrongMemoryWord>& wrongWords() const { return m_wrongWords; }
 
     QStackedWidget* PageControl;
     QWidget *tabReview, *tabInput;
@@ -68,6 +71,7 @@ private:
     QStringList words;
     int nextWord_ = 1;
     int m_active = 1; // number of the field whose Tag is 1; 0 when none is
+    std::vector<lessons::WrongMemoryWord> m_wrongWords;
 };
 
 } // namespace memory

@@ -20,14 +20,17 @@ MemoryOutcome runKeyTask(int taskType, QWidget* owner, const MemoryAudio& audio)
     return result == QDialog::Accepted ? MemoryOutcome::Finished : MemoryOutcome::Cancelled;
 }
 
-MemoryOutcome runGroupTask(int taskType, QWidget* owner, const MemoryAudio& audio)
+MemoryOutcome runGroupTask(int taskType, QWidget* owner, const MemoryAudio& audio,
+                           std::vector<lessons::WrongMemoryWord>* wrongWords)
 {
     const GroupMember* member = groupMember(taskType);
     if (!member)
         return MemoryOutcome::NoWindow;
     TfGroup window(*member, audio.play, owner);
-    return platform::runModal(window) == QDialog::Accepted ? MemoryOutcome::Finished
-                                                           : MemoryOutcome::Cancelled;
+    const int result = platform::runModal(window);
+    if (wrongWords)
+        *wrongWords = window.wrongWords();
+    return result == QDialog::Accepted ? MemoryOutcome::Finished : MemoryOutcome::Cancelled;
 }
 
 } // namespace memory
