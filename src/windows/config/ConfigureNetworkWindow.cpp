@@ -180,7 +180,8 @@ void TfConfigureNetwork::showFailure(const QString& engineMessage)
     lblFailure->setText(text);
     lblFailure->setAccessibleName(text);
     // As wide as the fields, however long the server's words.
-    lblFailure->setFixedWidth(qMax(lblFailure->parentWidget()->sizeHint().width() - 36, 360));
+    const QMargins margins = layout()->contentsMargins();
+    lblFailure->setFixedWidth(qMax(sizeHint().width() - margins.left() - margins.right(), 360));
     lblFailure->setVisible(true);
 }
 
