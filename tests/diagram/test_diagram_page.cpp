@@ -12,6 +12,8 @@
 #include "lessons/RecordingFrontEnd.h"
 #include "platform/MessageBox.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -98,6 +100,24 @@ class TestDiagramPage : public QObject
         QTest::mouseClick(panel, Qt::LeftButton);
     }
     TSVWord& word(int index) { return *page->diagramSentence->GetWord(index); }
+    // Keys go to whatever has the focus, as the student's keyboard sends them.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, key, modifiers);
+    }
+    // Moves the focus ring to a word with Home and Right, and marks it with Space.
+    void markWithKeys(int index)
+    {
+        page->diagramSentence->setFocus();
+        press(Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            press(Qt::Key_Right);
+        QCOMPARE(page->diagramSentence->focusedWord(), index);
+        press(Qt::Key_Space);
+        page->grab();
+    }
     void clickWord(int index)
     {
         QTest::mouseClick(page->diagramSentence, Qt::LeftButton, {},
@@ -148,6 +168,8 @@ private Q_SLOTS:
         page->resize(700, 420);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
     }
     void cleanup()
     {
@@ -436,6 +458,155 @@ private Q_SLOTS:
         page->btnDiagramCancelClick();
         QCOMPARE(calls(), QStringList({"stop sound", "lesson list"}));
         QCOMPARE(stored(), QString("1|0|0|0"));
+    }
+
+    // The same sentence as above without the mouse: number keys choose the tools, the arrows
+    // move the focus ring, Space marks.
+    void aDiagramSentenceFromTheKeyboard()
+    {
+        start("Birds|PS_NOUN\nsing|PS_ADVERB\nhappy|PS_ADJECTIVE,PS_SIMPLE_SUBJECT", 0);
+        QStringList hints;
+        for (const auto& item : page->toolList)
+            hints << item->Panel->keyHint();
+        QCOMPARE(hints, QStringList({"1", "2", "3", "4"}));
+
+        page->diagramSentence->setFocus();
+        QCOMPARE(page->diagramSentence->focusedWord(), 0);
+        press(Qt::Key_1); // Noun
+        QVERIFY(tool("Noun")->isLowered());
+        press(Qt::Key_Space);
+        press(Qt::Key_End);
+        press(Qt::Key_Left);
+        press(Qt::Key_4); // Adverb
+        press(Qt::Key_Return);
+        press(Qt::Key_Right);
+        press(Qt::Key_Right); // stays on the last word
+        QCOMPARE(page->diagramSentence->focusedWord(), 2);
+        press(Qt::Key_3);
+        press(Qt::Key_Enter);
+        press(Qt::Key_2);
+        QVERIFY(tool("Simple Subject")->isLowered() && !tool("Adjective")->isLowered());
+        press(Qt::Key_Space);
+        QCOMPARE(word(0).MarkedParts(), TSpeechPartSet{PS_NOUN});
+        QCOMPARE(word(1).MarkedParts(), TSpeechPartSet{PS_ADVERB});
+        QCOMPARE(word(2).MarkedParts(), (TSpeechPartSet{PS_ADJECTIVE, PS_SIMPLE_SUBJECT}));
+        QVERIFY(page->sentenceComplete());
+        QCOMPARE(sounds, QStringList({"Diagram", "YES"}));
+        QCOMPARE(messageTexts(), QStringList());
+    }
+
+    // Tab goes from the sentence to the first tool and Shift+Tab back.
+    void tabMovesBetweenTheSentenceAndTheTools()
+    {
+        start("The|PS_DETERMINER\ndog|PS_NOUN", 0);
+        page->diagramSentence->setFocus();
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tool("Determiner"));
+        press(Qt::Key_Space);
+        QVERIFY(tool("Determiner")->isLowered());
+        press(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), page->diagramSentence);
+    }
+
+    // A refused mark costs the same from the keyboard as from the mouse.
+    void aRefusedMarkByClickOrByKey_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("click") << false;
+        QTest::newRow("key") << true;
+    }
+    void aRefusedMarkByClickOrByKey()
+    {
+        QFETCH(bool, byKey);
+        start("Paris,|PUNC_CAPITALIZATION,PUNC_COMMA\nis|\nlovely.|PUNC_PERIOD", mechanicsProblem);
+        choose("Period");
+        if (byKey)
+            markWithKeys(0);
+        else
+            clickWord(0);
+        QCOMPARE(
+            messageTexts(),
+            QStringList({"Diagramming Error: The selected word is not identified with a period."}));
+        QCOMPARE(engine->diagram().errors, 1);
+        QCOMPARE(stored(), QString("1|0|0|1"));
+        choose("Capitalize");
+        if (byKey)
+            markWithKeys(0);
+        else
+            clickWord(0);
+        QCOMPARE(shownWords(), QStringList({"Paris", "is", "lovely"}));
+    }
+
+    // The focus ring stands on the edge of the word's cell and label band: the word's colour
+    // and labels inside look the same with and without it.
+    void theFocusRingHidesNoLabelOrColour()
+    {
+        start("Birds|PS_NOUN,PS_SIMPLE_SUBJECT\nsing|PS_VERB", 0);
+        choose("Noun");
+        clickWord(0);
+        choose("Simple Subject");
+        clickWord(0);
+        TSVSentence* sentence = page->diagramSentence;
+        tool("Noun")->setFocus();
+        QVERIFY(!sentence->hasFocus());
+        const QImage without = sentence->grab().toImage();
+        sentence->setFocus();
+        press(Qt::Key_Home);
+        QVERIFY(sentence->hasFocus());
+        const QImage with = sentence->grab().toImage();
+        const QRect area = sentence->wordArea(0);
+        QVERIFY(area.height() > word(0).Height);
+        const QRect inside = area.adjusted(3, 3, -3, -3);
+        QCOMPARE(with.copy(inside), without.copy(inside));
+        QVERIFY(with.copy(area) != without.copy(area)); // the ring itself shows
+    }
+
+    // What a screen reader reads: a list of the words by their text, each described by its
+    // marks; the tools are buttons named by their captions, with a press action and a
+    // checked state.
+    void theSentenceAndToolsAsAScreenReaderSeesThem()
+    {
+        start("Paris,|PUNC_CAPITALIZATION,PUNC_COMMA\nis|\nlovely.|PUNC_PERIOD", mechanicsProblem);
+        QAccessibleInterface* sentence =
+            QAccessible::queryAccessibleInterface(page->diagramSentence);
+        QVERIFY(sentence);
+        QCOMPARE(sentence->role(), QAccessible::List);
+        QCOMPARE(sentence->text(QAccessible::Name), QString("Sentence"));
+        auto wordsRead = [&] {
+            QStringList read;
+            for (int i = 0; i < sentence->childCount(); ++i)
+                read << sentence->child(i)->text(QAccessible::Name) + " (" +
+                            sentence->child(i)->text(QAccessible::Description) + ")";
+            return read;
+        };
+        QCOMPARE(wordsRead(),
+                 QStringList({"paris (not marked; needs marks)", "is (not marked; needs no marks)",
+                              "lovely (not marked; needs marks)"}));
+        choose("Capitalize");
+        markWithKeys(0);
+        QCOMPARE(wordsRead().first(), QString("Paris (marked Capitalize; needs more marks)"));
+        QAccessibleInterface* focused = sentence->child(0);
+        QVERIFY(focused->state().focused);
+        QCOMPARE(sentence->focusChild(), focused);
+
+        // Pressing a word through the tree marks it with the chosen tool.
+        choose("Period");
+        QAccessibleInterface* last = sentence->child(2);
+        last->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(last->text(QAccessible::Description), QString("marked Period; complete"));
+
+        QAccessibleInterface* comma = QAccessible::queryAccessibleInterface(tool("Comma"));
+        QVERIFY(comma);
+        QVERIFY2(comma->role() == QAccessible::Button || comma->role() == QAccessible::CheckBox,
+                 qPrintable(QString::number(comma->role())));
+        QCOMPARE(comma->text(QAccessible::Name), QString("Comma"));
+        QVERIFY(comma->state().checkable && !comma->state().checked);
+        QVERIFY(comma->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        comma->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(tool("Comma")->isLowered());
+        QVERIFY(comma->state().checked);
+        QVERIFY(!tool("Period")->isLowered());
     }
 
     void refusedMarkMessages_data()

@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -61,6 +62,18 @@ TDiagramPage::TDiagramPage(lessons::LessonEngine& engine, QWidget* parent)
     panelDiagram->setFixedHeight(panelHeight);
     panelDiagram->installEventFilter(this);
 
+    // 1 to 9 and 0 choose the first ten tools while the page shows, wherever the focus is in
+    // the window (a new sentence gives it to Next).
+    for (int key = 0; key < 10; ++key) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_0 + key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const size_t tool = key == 0 ? 9 : size_t(key - 1);
+        platform::guardedConnect(shortcut, &QShortcut::activated, this, [this, tool] {
+            if (tool < toolList.size() && !m_expectedMarksShown)
+                ToolClick(toolList[tool]->Panel);
+        });
+    }
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -97,6 +110,21 @@ void TDiagramPage::startSentence(const lessons::TDiagramProblem& problem)
     std::stable_sort(toolList.begin(), toolList.end(), [](const auto& a, const auto& b) {
         return StrToSpeechPart(a->Code) < StrToSpeechPart(b->Code);
     });
+    // Tab goes from the sentence through the tools to Help and Next, in the order they read.
+    QWidget* previous = diagramSentence;
+    for (size_t i = 0; i < toolList.size(); ++i) {
+        TToolPanel* panel = toolList[i]->Panel;
+        if (i < 10)
+            panel->setKeyHint(QString::number((i + 1) % 10));
+        QWidget::setTabOrder(previous, panel);
+        previous = panel;
+    }
+    for (QWidget* button : {static_cast<QWidget*>(m_help), static_cast<QWidget*>(m_next)}) {
+        if (button && button->window() == window()) {
+            QWidget::setTabOrder(previous, button);
+            previous = button;
+        }
+    }
     showExpectedMarks(m_expectedMarksShown);
     panelDiagramResize();
     if (m_next)
@@ -251,6 +279,7 @@ void TDiagramPage::btnDiagramHelpClick()
             }
         }
     }
+    diagramSentence->marksChanged();
     if (m_help)
         m_help->setEnabled(false);
     m_engine.diagramAnswersRevealed(revealed);
