@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -469,6 +470,7 @@ private Q_SLOTS:
         for (const auto& item : page->toolList)
             hints << item->Panel->keyHint();
         QCOMPARE(hints, QStringList({"1", "2", "3", "4"}));
+        QVERIFY(page->lblDiagramInstruction->text().startsWith("Choose a tool below"));
 
         page->diagramSentence->setFocus();
         QCOMPARE(page->diagramSentence->focusedWord(), 0);
@@ -493,6 +495,10 @@ private Q_SLOTS:
         QVERIFY(page->sentenceComplete());
         QCOMPARE(sounds, QStringList({"Diagram", "YES"}));
         QCOMPARE(messageTexts(), QStringList());
+        // Seen, not only heard: a student without sound knows the sentence is done.
+        QCOMPARE(page->lblDiagramInstruction->text(),
+                 QString::fromUtf8("\u2714 Sentence complete. Press Next to go on."));
+        QVERIFY(page->lblDiagramInstruction->isVisible());
     }
 
     // Tab goes from the sentence to the first tool and Shift+Tab back.

@@ -3,6 +3,7 @@
 
 #include "LessonFixture.h"
 
+#include "lessons/LessonPosition.h"
 #include "lessons/TaskList.h"
 
 #include <QtTest>
@@ -58,6 +59,38 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(int, type);
         QCOMPARE(lessons::taskTypeForAction(action), type);
+    }
+
+    // What the pages say of each entry of a lesson with five tasks, two of several problems.
+    void positionInTheLesson_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        const char* const said[] = {
+            "Task 1 of 5",
+            "Task 2 of 5 \u00b7 Question 1 of 3",
+            "Task 2 of 5 \u00b7 Question 2 of 3",
+            "Task 2 of 5 \u00b7 Question 3 of 3",
+            "Task 3 of 5 \u00b7 Sentence 1 of 2",
+            "Task 3 of 5 \u00b7 Sentence 2 of 2",
+            "Task 4 of 5 \u00b7 Question 1 of 1",
+            "Task 5 of 5",
+        };
+        for (int i = 0; i < 8; ++i)
+            QTest::newRow(QByteArray::number(i)) << i << QString::fromUtf8(said[i]);
+        QTest::newRow("before the first") << -1 << QString();
+        QTest::newRow("past the last") << 8 << QString();
+    }
+    void positionInTheLesson()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        TLessonState state;
+        state.taskList = {{10, 0, ttReview},   {20, 1, ttQuestion},    {20, 2, ttQuestion},
+                          {20, 3, ttQuestion}, {30, 2, ttDiagram},     {30, 5, ttDiagram},
+                          {40, 1, ttQuestion}, {50, 0, ttGroupSubConj}};
+        state.taskIndex = index;
+        QCOMPARE(positionText(positionOf(state)), text);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "lessons/LessonPage.h"
 #include "platform/MessageBox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QPushButton>
@@ -63,6 +64,12 @@ void saveDiagramPages(TfMain& main, const QString& folder)
     mark(page, QStringLiteral("Helping Verb"), 2);
     mark(page, QStringLiteral("Adverb"), 3);
     saveShot(main, folder, QStringLiteral("diagram-partly"));
+    // The keyboard's focus ring on "will", the word after the last one marked with a colour.
+    main.activateWindow();
+    QApplication::processEvents();
+    page.diagramSentence->setFocus();
+    page.diagramSentence->setFocusedWord(2);
+    saveShot(main, folder, QStringLiteral("diagram-keyboard-focus"));
     reveal(page, messages);
     saveShot(main, folder, QStringLiteral("diagram-complete"));
     main.btnDiagramCancel->click();

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -27,6 +28,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <stdexcept>
 
 namespace keys = config::settings;
@@ -167,6 +169,10 @@ void TfMain::FormResize()
             cancel->move(next->x() - 88, cancel->y());
     }
     btnDiagramHelp->move(btnDiagramCancel->x() - 88, btnDiagramHelp->y());
+    for (const auto& [label, firstButton] :
+         {std::pair{lblReviewWhere, btnReviewCancel}, std::pair{lblQAWhere, btnQACancel},
+          std::pair{lblDiagramWhere, btnDiagramHelp}})
+        label->setFixedWidth(std::max(firstButton->x() - label->x() - 12, 0));
 }
 
 void TfMain::showPage(QWidget* page)

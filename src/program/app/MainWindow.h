@@ -103,6 +103,9 @@ public:
     QPushButton *btnWorkbookOpen, *btnLessonOpen, *btnLessonCancel, *btnLessonCertificate;
     QPushButton *btnReviewNext, *btnReviewCancel, *btnQANext, *btnQACancel;
     QPushButton *btnDiagramNext, *btnDiagramCancel, *btnDiagramHelp;
+    // Where the student is in the lesson ("Task 3 of 6 · Sentence 2 of 8"), at the left of
+    // the button bar of each task page.
+    QLabel *lblReviewWhere, *lblQAWhere, *lblDiagramWhere;
     QAction *mnuSound, *mnuConfigure, *mnuEditUsers, *mnuExit, *mnuAbout;
 
     void showPage(QWidget* page);
@@ -136,6 +139,8 @@ private:
     void connectPageHandlers();
     QWidget* addPage(const QString& name, QWidget* body, const QList<QPushButton*>& buttons);
     QPushButton* makeButton(const QString& name, const QString& caption);
+    QLabel* addWhereLabel(QWidget* page);
+    void showLessonPosition();
     void PageControlChange();
     void tabWorkbookShow();
     void tabLessonShow();

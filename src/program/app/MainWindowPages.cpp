@@ -5,11 +5,12 @@
 #include "app/MainWindow.h"
 #include "diagram/DiagramPage.h"
 #include "lessons/LessonPage.h"
-#include "platform/GuardedConnect.h"
 #include "lessons/QuestionPage.h"
 #include "lessons/ReviewPage.h"
 #include "lessons/WorkbookPage.h"
+#include "platform/GuardedConnect.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -90,7 +91,23 @@ void TfMain::createPages()
     tabDiagram = addPage(QStringLiteral("tabDiagram"), nullptr,
                          {btnDiagramHelp, btnDiagramCancel, btnDiagramNext});
 
+    lblReviewWhere = addWhereLabel(tabReview);
+    lblQAWhere = addWhereLabel(tabQA);
+    lblDiagramWhere = addWhereLabel(tabDiagram);
+
     connectPageHandlers();
+}
+
+QLabel* TfMain::addWhereLabel(QWidget* page)
+{
+    auto* bar = page->findChild<QWidget*>(page->objectName() + QStringLiteral("Buttons"));
+    auto* label = new QLabel(bar);
+    label->setObjectName(QStringLiteral("lblWhere") + page->objectName().mid(3));
+    label->setAccessibleDescription(QStringLiteral("Where you are in the lesson"));
+    label->move(12, 0);
+    label->setFixedHeight(buttonBarHeight);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
 }
 
 void TfMain::installBody(QWidget* page, QWidget* body)

@@ -4,11 +4,13 @@
 
 #include "app/MainWindow.h"
 #include "lessons/LessonEngine.h"
+#include "lessons/LessonPosition.h"
 #include "lessons/QuestionPage.h"
 #include "lessons/ReviewPage.h"
 #include "platform/InputPause.h"
 #include "platform/Pauses.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -38,10 +40,20 @@ void TfMain::showTaskPage(lessons::TaskPage page)
         showPage(tabBlank);
         break;
     }
+    showLessonPosition();
     // An entry may start while the lesson list shows (an author's preview steps there).
     if (!m_lessonTitle.isEmpty())
         showTitle(m_lessonTitle);
     Q_EMIT entryStarted();
+}
+
+void TfMain::showLessonPosition()
+{
+    const QString where = lessons::positionText(lessons::positionOf(state));
+    for (QLabel* label : {lblReviewWhere, lblQAWhere, lblDiagramWhere}) {
+        label->setText(where);
+        label->setAccessibleName(where);
+    }
 }
 
 void TfMain::showReview(const lessons::ReviewContent& review)

@@ -11,6 +11,7 @@ TfSplash::TfSplash(QWidget* parent)
 {
     setObjectName(QStringLiteral("OvcSplashDialog"));
     setAccessibleName(QStringLiteral("The Syntavo"));
+    setAccessibleDescription(clickHint());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(400, 250);
     m_timer.setSingleShot(true);
@@ -33,6 +34,19 @@ void TfSplash::paintEvent(QPaintEvent*)
         m_picture = assets::renderPicture(assets::splashPicture, devicePixelRatioF());
     QPainter painter(this);
     painter.drawPixmap(rect(), m_picture);
+    // The splash goes by itself; a student in a hurry learns that a click sends it away.
+    QFont hintFont = font();
+    hintFont.setPointSizeF(8);
+    painter.setFont(hintFont);
+    const QRect band(0, height() - 22, width(), 22);
+    painter.fillRect(band, QColor(255, 255, 255, 190));
+    painter.setPen(QColor(60, 60, 60));
+    painter.drawText(band, Qt::AlignCenter, clickHint());
+}
+
+QString TfSplash::clickHint()
+{
+    return QStringLiteral("Click to continue");
 }
 
 void TfSplash::mousePressEvent(QMouseEvent*)

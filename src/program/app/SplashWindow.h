@@ -12,6 +12,8 @@ class TfSplash : public QWidget
 public:
     explicit TfSplash(QWidget* parent = nullptr);
     void execute(int delayMs); // shows it and starts the delay
+    // The line at the foot of the picture.
+    static QString clickHint();
 
 Q_SIGNALS:
     void closed();

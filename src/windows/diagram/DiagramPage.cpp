@@ -7,7 +7,9 @@
 #include "platform/GuardedConnect.h"
 #include "platform/MessageBox.h"
 
+#include <QAccessible>
 #include <QEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -23,6 +25,7 @@ constexpr int toolsPerRow = 5;
 constexpr int firstRowTop = 15;
 constexpr int leastLeft = 18;
 constexpr int sentencePadding = 24;
+constexpr int instructionPadding = 8;
 } // namespace
 
 TButtonItem::~TButtonItem()
@@ -52,9 +55,14 @@ TDiagramPage::TDiagramPage(lessons::LessonEngine& engine, QWidget* parent)
     diagramSentence->OnWordClick = [this](TSVSentence& sentence, TSVWord& word) {
         platform::runGuarded([&] { WordMarked(sentence, word); });
     };
+    lblDiagramInstruction = new QLabel(sheet);
+    lblDiagramInstruction->setObjectName(QStringLiteral("lblDiagramInstruction"));
+    lblDiagramInstruction->setWordWrap(true);
     auto* sheetLayout = new QVBoxLayout(sheet);
-    sheetLayout->setContentsMargins(sentencePadding, sentencePadding, sentencePadding, 0);
-    sheetLayout->addWidget(diagramSentence);
+    sheetLayout->setContentsMargins(sentencePadding, instructionPadding, sentencePadding, 0);
+    sheetLayout->setSpacing(instructionPadding);
+    sheetLayout->addWidget(lblDiagramInstruction);
+    sheetLayout->addWidget(diagramSentence, 1);
 
     panelDiagram = new QWidget;
     panelDiagram->setObjectName(QStringLiteral("panelDiagram"));
@@ -126,6 +134,7 @@ void TDiagramPage::startSentence(const lessons::TDiagramProblem& problem)
         }
     }
     showExpectedMarks(m_expectedMarksShown);
+    showInstruction();
     panelDiagramResize();
     if (m_next)
         m_next->setFocus();
@@ -217,6 +226,36 @@ bool TDiagramPage::sentenceComplete() const
     return true;
 }
 
+void TDiagramPage::showInstruction()
+{
+    QString text;
+    if (sentenceComplete() && diagramSentence->GetWordCount() > 0)
+        text = QStringLiteral("\u2714 Sentence complete. Press Next to go on.");
+    else if (mechanics())
+        text = QStringLiteral("Choose a mark below, then click each word that needs it. "
+                              "From the keyboard: 1 to 9 and 0 choose a mark, the arrows move "
+                              "from word to word, Space marks.");
+    else
+        text = QStringLiteral("Choose a tool below, then click each word it fits. From the "
+                              "keyboard: 1 to 9 and 0 choose a tool, the arrows move from word "
+                              "to word, Space marks.");
+    if (text == lblDiagramInstruction->text())
+        return;
+    const bool complete = text.startsWith(QChar(0x2714));
+    lblDiagramInstruction->setText(text);
+    lblDiagramInstruction->setAccessibleName(text);
+    QFont font = lblDiagramInstruction->font();
+    font.setBold(complete);
+    lblDiagramInstruction->setFont(font);
+    QPalette colours = lblDiagramInstruction->palette();
+    colours.setColor(QPalette::WindowText, complete ? QColor(0, 110, 0) : QColor(80, 80, 80));
+    lblDiagramInstruction->setPalette(colours);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(lblDiagramInstruction, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
 void TDiagramPage::showExpectedMarks(bool shown)
 {
     m_expectedMarksShown = shown;
@@ -250,8 +289,10 @@ void TDiagramPage::WordMarked(TSVSentence& /*sentence*/, TSVWord& word)
             m_engine.diagramMarkRefused({value, word.Index + 1, word.WordText(), wanted});
         }
     }
-    if (sentenceComplete())
+    if (sentenceComplete()) {
+        showInstruction();
         m_engine.diagramSentenceComplete();
+    }
 }
 
 void TDiagramPage::btnDiagramHelpClick()
@@ -280,6 +321,7 @@ void TDiagramPage::btnDiagramHelpClick()
         }
     }
     diagramSentence->marksChanged();
+    showInstruction();
     if (m_help)
         m_help->setEnabled(false);
     m_engine.diagramAnswersRevealed(revealed);

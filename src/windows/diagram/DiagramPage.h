@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QPushButton;
 class TSVSentence;
 class TToolPanel;
@@ -66,6 +67,8 @@ public:
     bool expectedMarksShown() const { return m_expectedMarksShown; }
 
     TSVSentence* diagramSentence = nullptr;
+    // What to do, above the sentence; it says so once the sentence is complete.
+    QLabel* lblDiagramInstruction = nullptr;
     QWidget* panelDiagram = nullptr;
     std::vector<std::unique_ptr<TButtonItem>> toolList;
 
@@ -76,6 +79,7 @@ private:
     QStringList ToolCodes() const override;
     // The problem's type is the engine's; the page reads it rather than keep a copy.
     bool mechanics() const;
+    void showInstruction();
 
     lessons::LessonEngine& m_engine;
     QPushButton* m_help = nullptr;
