@@ -6,6 +6,7 @@
 #include "memory/MemoryTasks.h"
 #include "platform/MessageBox.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -134,6 +135,27 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), window->edit[0]);
         QVERIFY(!window->btnNext->isEnabled());
         QVERIFY(messages->requests().isEmpty());
+    }
+
+    // The same from the keyboard: the waiting word has the focus and Space moves it up,
+    // each word named as a screen reader reads it.
+    void memorisingFromTheKeyboard_data() { memorisingMovesTheWordsUpInOrder_data(); }
+    void memorisingFromTheKeyboard()
+    {
+        QFETCH(int, taskType);
+        open(taskType, false);
+        const QStringList words = groupMember(taskType)->words();
+        for (int i = 0; i < int(words.size()); ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            QCOMPARE(focused, static_cast<QWidget*>(window->p[size_t(i)]));
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(focused);
+            QCOMPARE(read->text(QAccessible::Name), words[i]);
+            QCOMPARE(read->role(), QAccessible::Button);
+            QTest::keyClick(focused, i % 2 ? Qt::Key_Return : Qt::Key_Space);
+            QCOMPARE(window->d[size_t(i)]->text(), words[i]);
+        }
+        QCOMPARE(window->PageControl->currentWidget(), window->tabInput);
+        QCOMPARE(QApplication::focusWidget(), window->edit[0]);
     }
 
     void eachFieldTakesItsOwnWord_data()

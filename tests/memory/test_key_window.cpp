@@ -5,6 +5,7 @@
 #include "memory/KeyWindow.h"
 #include "memory/MemoryTasks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -126,6 +127,34 @@ private Q_SLOTS:
         for (const KeyCover& cover : member.covers)
             QCOMPARE(coverShown(cover.name), !removable.contains(cover.name));
         QCOMPARE(window.result(), int(QDialog::Rejected));
+    }
+
+    // Without a mouse: the label to answer has the focus, Space answers it, and the picture
+    // says in words what the key now shows.
+    void aKeyFromTheKeyboard_data() { labelsAreAnsweredInOrder_data(); }
+    void aKeyFromTheKeyboard()
+    {
+        QFETCH(int, taskType);
+        const KeyMember& member = *keyMember(taskType);
+        TfKey window(member);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QStringList filled;
+        for (const KeyLabel& label : member.labels) {
+            QWidget* focused = QApplication::focusWidget();
+            QCOMPARE(focused, static_cast<QWidget*>(window.questionLabel(label.name)));
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(focused);
+            QCOMPARE(read->text(QAccessible::Name), label.caption);
+            QVERIFY(read->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::pressAction()));
+            QTest::keyClick(focused, Qt::Key_Space);
+            QVERIFY(window.questionLabel(label.name)->isHidden());
+            filled << label.caption;
+            QCOMPARE(window.findChild<QLabel*>("Image1")->accessibleDescription(),
+                     "Filled in: " + filled.join(", "));
+        }
+        QVERIFY(window.Timer1->isActive());
     }
 
     // The total key's phases, as the student reads them.

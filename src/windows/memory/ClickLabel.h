@@ -1,6 +1,8 @@
 #pragma once
 // A label that reports a click of the left mouse button, for the memory windows' question
-// labels and word panels; a disabled or hidden label reports nothing.
+// labels and word panels; a disabled or hidden label reports nothing. It takes the keyboard
+// focus like a button (Tab, then Space or Enter) and a screen reader meets it as a button
+// named by its text, with a press action.
 
 #include <QLabel>
 
@@ -18,6 +20,8 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_pressed = false;

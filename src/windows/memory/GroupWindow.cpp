@@ -89,6 +89,9 @@ void TfGroup::FormCreate()
         setBackground(p[size_t(i)], i == 0 ? panelWhite : panelAqua);
         p[size_t(i)]->setEnabled(i == 0);
     }
+    // The word to memorise first has the keyboard's focus: Space or Enter moves it up.
+    if (!p.empty())
+        p.front()->setFocus();
 }
 
 QLineEdit* TfGroup::activeField() const
@@ -116,6 +119,7 @@ void TfGroup::p1Click()
         ClickLabel* following = p[size_t(nextWord_ - 1)];
         following->setEnabled(true);
         setBackground(following, panelWhite);
+        following->setFocus();
         return;
     }
     lblInst->hide();

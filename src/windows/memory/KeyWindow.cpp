@@ -86,6 +86,7 @@ TfKey::TfKey(const KeyMember& member, QWidget* parent) : QDialog(parent), m_memb
     }
     for (int phase = 1; phase <= member.phaseCount(); ++phase)
         placeLabels(phase);
+    focusNextLabel();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -147,6 +148,11 @@ void TfKey::labelClick(int index)
         if (QWidget* panel = coverPanel(cover))
             panel->hide();
     m_labels[size_t(index)]->hide();
+    m_filledIn << entry.caption;
+    // What the uncovered key now shows, for a student who cannot see the picture.
+    if (auto* picture = findChild<QLabel*>(QStringLiteral("Image1")))
+        picture->setAccessibleDescription(QStringLiteral("Filled in: ") +
+                                          m_filledIn.join(QStringLiteral(", ")));
 
     const bool last = index + 1 == int(m_labels.size());
     if (!last && m_member.labels[size_t(index + 1)].phase != entry.phase)
@@ -155,6 +161,16 @@ void TfKey::labelClick(int index)
         lblInstructions->hide();
         Timer1->start();
     }
+    focusNextLabel();
+}
+
+void TfKey::focusNextLabel()
+{
+    for (ClickLabel* label : m_labels)
+        if (!label->isHidden()) {
+            label->setFocus();
+            return;
+        }
 }
 
 void TfKey::startPhase(int phase)

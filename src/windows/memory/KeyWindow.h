@@ -6,6 +6,7 @@
 #include "memory/KeyMembers.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <vector>
 
 class QFrame;
@@ -37,9 +38,12 @@ private:
     void startPhase(int phase);
     void Timer1Timer();
     void placeLabels(int phase);
+    // The label to answer next has the keyboard's focus.
+    void focusNextLabel();
 
     const KeyMember& m_member;
     std::vector<ClickLabel*> m_labels; // in the member's order
+    QStringList m_filledIn;            // the captions answered, in order
 };
 
 } // namespace memory
