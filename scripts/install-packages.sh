@@ -9,6 +9,7 @@ packages=(
   libhunspell-dev hunspell-en-us
   fonts-liberation gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   postgresql-15 xvfb xauth poppler-utils python3 pulseaudio pulseaudio-utils
+  openbox at-spi2-core python3-pyatspi python3-yaml dbus xdotool
   clang libclang-rt-14-dev llvm-14
   liblink-grammar-dev link-grammar-dictionaries-en
   "$@"

@@ -615,6 +615,22 @@ private Q_SLOTS:
         QVERIFY(!tool("Period")->isLowered());
     }
 
+    // A line break of a long phrase is no word: the list and the arrows pass over it.
+    void aLineBreakIsNoWordToRead()
+    {
+        start("Birds|PS_NOUN\n\\n\nsing|PS_VERB", 0);
+        QCOMPARE(page->diagramSentence->GetWordCount(), 3);
+        QAccessibleInterface* sentence =
+            QAccessible::queryAccessibleInterface(page->diagramSentence);
+        QCOMPARE(sentence->childCount(), 2);
+        QCOMPARE(sentence->child(1)->text(QAccessible::Name), QString("sing"));
+        page->diagramSentence->setFocus();
+        press(Qt::Key_Home);
+        press(Qt::Key_Right);
+        QCOMPARE(page->diagramSentence->focusedWord(), 2);
+        QCOMPARE(sentence->focusChild(), sentence->child(1));
+    }
+
     void refusedMarkMessages_data()
     {
         QTest::addColumn<int>("value");

@@ -12,7 +12,6 @@ TSVSentence::TSVSentence(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("diagramSentence"));
     setAccessibleName(QStringLiteral("Sentence"));
-    diagram::installSentenceAccessibility();
     // The words are marked from the keyboard too: Tab reaches the control from the tools.
     setFocusPolicy(Qt::StrongFocus);
     // Moves without a button pressed keep the click point current, as the toolkit's mouse
@@ -72,7 +71,7 @@ void TSVSentence::setFocusedWord(int index)
     update();
     if (hasFocus() && QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::Focus);
-        event.setChild(index);
+        event.setChild(diagram::itemOfWord(*this, index));
         QAccessible::updateAccessibility(&event);
     }
 }
@@ -92,8 +91,11 @@ void TSVSentence::marksChanged(int index)
     const int first = std::max(index, 0);
     const int last = index < 0 ? GetWordCount() - 1 : std::min(index, GetWordCount() - 1);
     for (int i = first; i <= last; ++i) {
+        const int item = diagram::itemOfWord(*this, i);
+        if (item < 0)
+            continue;
         QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-        event.setChild(i);
+        event.setChild(item);
         QAccessible::updateAccessibility(&event);
     }
 }

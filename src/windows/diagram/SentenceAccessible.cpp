@@ -3,6 +3,7 @@
 #include "diagram/SVSentence.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QStringList>
 #include <map>
@@ -17,12 +18,12 @@ QString markCaption(TSpeechPart value)
     return caption.isEmpty() ? toolCaption(speechPartCode(value)) : caption;
 }
 
-// One word. It stands for the word at its index in whatever sentence the control shows, so
+// One word. It stands for the item at its index in whatever sentence the control shows, so
 // that a screen reader's handle stays good from one problem to the next.
 class WordAccessible : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
-    WordAccessible(TSVSentence* sentence, int index) : m_sentence(sentence), m_index(index) {}
+    WordAccessible(TSVSentence* sentence, int item) : m_sentence(sentence), m_item(item) {}
 
     bool isValid() const override { return word() != nullptr; }
     QObject* object() const override { return nullptr; }
@@ -58,7 +59,7 @@ public:
     {
         if (!m_sentence)
             return {};
-        const QRect area = m_sentence->wordArea(m_index);
+        const QRect area = m_sentence->wordArea(wordIndex());
         return QRect(m_sentence->mapToGlobal(area.topLeft()), area.size());
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
@@ -69,8 +70,9 @@ public:
             return state;
         state.focusable = true;
         state.selectable = true;
-        state.focused = m_sentence->hasFocus() && m_sentence->focusedWord() == m_index;
-        state.selected = m_sentence->focusedWord() == m_index;
+        const bool current = m_sentence->focusedWord() == wordIndex() && wordIndex() >= 0;
+        state.focused = m_sentence->hasFocus() && current;
+        state.selected = current;
         state.invisible = !m_sentence->isVisible();
         return state;
     }
@@ -88,25 +90,20 @@ public:
             return;
         if (action == setFocusAction()) {
             m_sentence->setFocus(Qt::OtherFocusReason);
-            m_sentence->setFocusedWord(m_index);
+            m_sentence->setFocusedWord(wordIndex());
         } else if (action == pressAction()) {
-            m_sentence->setFocusedWord(m_index);
+            m_sentence->setFocusedWord(wordIndex());
             m_sentence->markFocusedWord();
         }
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    TSVWord* word() const
-    {
-        if (!m_sentence)
-            return nullptr;
-        TSVWord* shown = m_sentence->GetWord(m_index);
-        return shown && !shown->LineBreak() ? shown : nullptr;
-    }
+    int wordIndex() const { return m_sentence ? wordOfItem(*m_sentence, m_item) : -1; }
+    TSVWord* word() const { return m_sentence ? m_sentence->GetWord(wordIndex()) : nullptr; }
 
     QPointer<TSVSentence> m_sentence;
-    int m_index;
+    int m_item;
 };
 
 class SentenceAccessible : public QAccessibleWidget
@@ -122,7 +119,7 @@ public:
             QAccessible::deleteAccessibleInterface(id);
     }
 
-    int childCount() const override { return sentence()->GetWordCount(); }
+    int childCount() const override { return itemCount(*sentence()); }
     QAccessibleInterface* child(int index) const override
     {
         if (index < 0 || index >= childCount())
@@ -146,19 +143,22 @@ public:
     {
         const QPoint local = sentence()->mapFromGlobal(QPoint(x, y));
         for (int i = 0; i < childCount(); ++i)
-            if (sentence()->wordArea(i).contains(local))
+            if (sentence()->wordArea(wordOfItem(*sentence(), i)).contains(local))
                 return child(i);
         return nullptr;
     }
     QAccessibleInterface* focusChild() const override
     {
-        return sentence()->hasFocus() ? child(sentence()->focusedWord()) : nullptr;
+        return sentence()->hasFocus() ? child(itemOfWord(*sentence(), sentence()->focusedWord()))
+                                      : nullptr;
     }
 
 private:
     TSVSentence* sentence() const { return static_cast<TSVSentence*>(widget()); }
     mutable std::map<int, QAccessible::Id> m_children;
 };
+
+} // namespace
 
 QAccessibleInterface* sentenceFactory(const QString& className, QObject* object)
 {
@@ -167,7 +167,34 @@ QAccessibleInterface* sentenceFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
-} // namespace
+int wordOfItem(const TSVSentence& sentence, int item)
+{
+    for (int i = 0; i < sentence.GetWordCount(); ++i)
+        if (!sentence.GetWord(i)->LineBreak() && item-- == 0)
+            return i;
+    return -1;
+}
+
+int itemOfWord(const TSVSentence& sentence, int word)
+{
+    const TSVWord* shown = sentence.GetWord(word);
+    if (!shown || shown->LineBreak())
+        return -1;
+    int item = 0;
+    for (int i = 0; i < word; ++i)
+        if (!sentence.GetWord(i)->LineBreak())
+            ++item;
+    return item;
+}
+
+int itemCount(const TSVSentence& sentence)
+{
+    int count = 0;
+    for (int i = 0; i < sentence.GetWordCount(); ++i)
+        if (!sentence.GetWord(i)->LineBreak())
+            ++count;
+    return count;
+}
 
 QString wordMarksDescription(const TSVWord& word)
 {
@@ -185,13 +212,14 @@ QString wordMarksDescription(const TSVWord& word)
              complete ? QStringLiteral("complete") : QStringLiteral("needs more marks"));
 }
 
+} // namespace diagram
+
+namespace {
+// Installed as the application starts: a widget that names itself in its constructor already
+// makes the accessibility layer build its interface, from the factories known by then.
 void installSentenceAccessibility()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(sentenceFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    QAccessible::installFactory(diagram::sentenceFactory);
 }
-
-} // namespace diagram
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(installSentenceAccessibility)

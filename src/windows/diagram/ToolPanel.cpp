@@ -3,6 +3,7 @@
 #include "diagram/SVWord.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -58,6 +59,13 @@ QAccessibleInterface* toolFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
+// Installed as the application starts: a widget that names itself in its constructor already
+// makes the accessibility layer build its interface, from the factories known by then.
+void installToolAccessibility()
+{
+    QAccessible::installFactory(toolFactory);
+}
+
 // Black captions on the light tool colours, white on the few dark ones.
 QColor captionColor(const QColor& face)
 {
@@ -72,11 +80,6 @@ TToolPanel::TToolPanel(QWidget* parent) : QAbstractButton(parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setCheckable(true);
-    static const bool accessible = [] {
-        QAccessible::installFactory(toolFactory);
-        return true;
-    }();
-    Q_UNUSED(accessible);
     m_color = palette().color(QPalette::Button);
     // Assistive technology may toggle a checkable button directly: that chooses the tool as a
     // click does, and the page decides what is lowered.
@@ -159,3 +162,5 @@ void TToolPanel::paintEvent(QPaintEvent* /*event*/)
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
 }
+
+Q_COREAPP_STARTUP_FUNCTION(installToolAccessibility)

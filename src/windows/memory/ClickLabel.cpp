@@ -1,6 +1,7 @@
 #include "memory/ClickLabel.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,16 +48,18 @@ QAccessibleInterface* clickLabelFactory(const QString& className, QObject* objec
     return nullptr;
 }
 
+// Installed as the application starts: a widget that names itself in its constructor already
+// makes the accessibility layer build its interface, from the factories known by then.
+void installClickLabelAccessibility()
+{
+    QAccessible::installFactory(clickLabelFactory);
+}
+
 } // namespace
 
 ClickLabel::ClickLabel(const QString& objectName, const QString& text, QWidget* parent)
     : QLabel(text, parent)
 {
-    static const bool accessible = [] {
-        QAccessible::installFactory(clickLabelFactory);
-        return true;
-    }();
-    Q_UNUSED(accessible);
     setObjectName(objectName);
     setAccessibleName(text);
     setCursor(Qt::PointingHandCursor);
@@ -103,5 +106,7 @@ void ClickLabel::paintEvent(QPaintEvent* event)
     option.rect = rect().adjusted(2, 2, -2, -2);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
+
+Q_COREAPP_STARTUP_FUNCTION(installClickLabelAccessibility)
 
 } // namespace memory
