@@ -29,10 +29,13 @@ void noticeReceived(void* context, const char* message)
     static_cast<StatementPlans*>(context)->collect(QString::fromUtf8(message).trimmed());
 }
 
-template <typename Handle> Handle* driverHandle(db::Database& database, const char* typeName)
+// The driver's handle, whose type Qt names `typeName` or, for libpq's, `alias`.
+template <typename Handle>
+Handle* driverHandle(db::Database& database, const char* typeName, const char* alias = "")
 {
     const QVariant handle = database.connection().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), typeName) != 0)
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), typeName) != 0 && qstrcmp(handle.typeName(), alias) != 0))
         throw std::runtime_error(std::string("the connection's handle is a ") +
                                  (handle.isValid() ? handle.typeName() : "nothing") + ", no " +
                                  typeName);
@@ -47,7 +50,7 @@ StatementPlans::StatementPlans(db::Database& database) : m_database(database)
         m_handle = driverHandle<sqlite3>(database, "sqlite3*");
         return;
     }
-    m_handle = driverHandle<PGconn>(database, "PGconn*");
+    m_handle = driverHandle<PGconn>(database, "PGconn*", "pg_conn*");
     PQsetNoticeProcessor(static_cast<PGconn*>(m_handle), noticeReceived, this);
     for (const char* statement :
          {"LOAD 'auto_explain'", "SET auto_explain.log_min_duration = 0",

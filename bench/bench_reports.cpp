@@ -246,8 +246,17 @@ void printPlans(db::Database& database, const QString& link, int students)
     bench::StatementPlans plans(database);
     for (Report report : allReports) {
         std::printf("\n#### %s\n", qPrintable(reportName(report)));
-        for (const QString& plan : plans.plansOf([&] { runReport(database, report); }))
-            std::printf("\n%s\n", qPrintable(plan));
+        int tableNames = 0;
+        for (const QString& plan : plans.plansOf([&] { runReport(database, report); })) {
+            // Qt's PostgreSQL driver looks up the table of a result's columns on its own, once
+            // per table and connection (it keeps the names): not the report's statements.
+            if (plan.contains(QLatin1String("SELECT relname FROM pg_class WHERE pg_class.oid")))
+                ++tableNames;
+            else
+                std::printf("\n%s\n", qPrintable(plan));
+        }
+        if (tableNames > 0)
+            std::printf("\n(and %d look-ups of a column's table name by the driver)\n", tableNames);
     }
     std::fflush(stdout);
 }
