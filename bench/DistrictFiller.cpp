@@ -185,17 +185,17 @@ void writeContent(db::Database& database, const DistrictContent& content)
 
 struct Session
 {
-    int student;
-    const LessonShape* lesson;
-    int lastTaskRank; // the task the student stands at; the last one when completed
-    bool completed;
-    int day;
-    int skill; // 0 to 100
-    int workBase;
-    int workSpan;
-    double expectedQuestionRows;
-    double workWeight; // sentences worked, by the student's tendency to slip
-    double dither;
+    int student = 0;
+    const LessonShape* lesson = nullptr;
+    int lastTaskRank = 0; // the task the student stands at; the last one when completed
+    bool completed = false;
+    int day = 0;   // from the first school day
+    int skill = 0; // 0 to 100
+    int workBase = 0;
+    int workSpan = 0; // the lesson's work slots up to the last task done
+    double expectedQuestionRows = 0;
+    double workWeight = 0; // sentences worked, by the student's tendency to slip
+    double dither = 0;     // rounds the session's share of the work up or down
     int workCount = 0;
 };
 
@@ -245,17 +245,14 @@ std::vector<Session> districtSessions(const DistrictContent& content, int studen
                 const int lastTaskRank =
                     completed ? tasks - 1 : int(random() % quint64(std::max(tasks, 1)));
                 const int doneTasks = completed ? tasks : lastTaskRank;
-                Session session{student,
-                                &lesson,
-                                lastTaskRank,
-                                completed,
-                                classStart + 7 * rank + int(random() % 4),
-                                skill,
-                                0,
-                                0,
-                                0,
-                                0,
-                                uniform(random)};
+                Session session;
+                session.student = student;
+                session.lesson = &lesson;
+                session.lastTaskRank = lastTaskRank;
+                session.completed = completed;
+                session.day = classStart + 7 * rank + int(random() % 4);
+                session.skill = skill;
+                session.dither = uniform(random);
                 session.workBase = lesson.workBase;
                 if (doneTasks > 0) {
                     const TaskShape& done = lesson.tasks[size_t(doneTasks - 1)];
@@ -272,7 +269,7 @@ std::vector<Session> districtSessions(const DistrictContent& content, int studen
 }
 
 // How many refused marks, Helps and memory words each session draws, so that the whole
-// district comes to districtAttempts rows; the first `students` sessions are returned.
+// district comes to districtAttempts rows; returns the sessions of the first `students`.
 std::vector<Session> calibratedSessions(const DistrictContent& content, int students)
 {
     std::vector<Session> all = districtSessions(content, districtStudents);
