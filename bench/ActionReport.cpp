@@ -75,15 +75,6 @@ bool check(const QString& target,
 
 } // namespace
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return std::nan("");
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
-
 void printTable(const std::vector<Measurement>& measurements)
 {
     std::vector<const Measurement*> rows;

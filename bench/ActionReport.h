@@ -2,17 +2,13 @@
 // The measured runs of the student actions, and the markdown table and target checks that the
 // benchmark prints from them.
 
+#include "BenchLinks.h"
 #include "StudentActions.h"
 
 #include <QString>
 #include <vector>
 
 namespace bench {
-
-// The link names the table uses; the targets for the slow link refer to the last one.
-inline const QString sqliteLink = QStringLiteral("SQLite");
-inline const QString localLink = QStringLiteral("PostgreSQL, 127.0.0.1");
-inline const QString slowLink = QStringLiteral("PostgreSQL, 20 ms link");
 
 struct Measurement
 {
@@ -24,8 +20,6 @@ struct Measurement
     std::vector<double> milliseconds;
     std::vector<quint64> roundTrips; // chunks sent to the server; over the slow link only
 };
-
-double median(std::vector<double> values);
 
 // Prints the runs on the 200-lesson workbook as one markdown table.
 void printTable(const std::vector<Measurement>& measurements);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the benchmarks against SQLite and a throwaway PostgreSQL server; the student-action
-# table and its target checks come last.
+# table and its target checks come next, the reports' district last.
 # Usage: bench/run.sh BUILD_DIR [--quick] [benchmark flags]
 #   --quick (or SYNTAVO_BENCH_QUICK=1): the small tables only, about a minute in all.
+#   SYNTAVO_BENCH_REPORTS=0 leaves out the reports' district (its full run takes about half
+#   an hour and 5 GB of disk).
 set -euo pipefail
 build=${1:?usage: bench/run.sh BUILD_DIR [--quick] [benchmark flags]}
 shift
@@ -27,4 +29,9 @@ else
     "$build/bin/bench_user_scores" "${flags[@]}"
     "$build/bin/bench_open_workbook" "${flags[@]}"
 fi
-SYNTAVO_BENCH_QUICK=$quick "$build/bin/bench_actions"
+status=0
+SYNTAVO_BENCH_QUICK=$quick "$build/bin/bench_actions" || status=$?
+if [[ ${SYNTAVO_BENCH_REPORTS:-1} != 0 ]]; then
+    SYNTAVO_BENCH_QUICK=$quick "$build/bin/bench_reports" || status=$?
+fi
+exit "$status"

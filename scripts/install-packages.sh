@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ pkgconf make
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql
-  libsodium-dev libyaml-cpp-dev libpq-dev libbenchmark-dev libsndfile1-dev
+  libsodium-dev libyaml-cpp-dev libpq-dev libsqlite3-dev libbenchmark-dev libsndfile1-dev
   libhunspell-dev hunspell-en-us
   fonts-liberation gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   postgresql-15 xvfb xauth poppler-utils python3 pulseaudio pulseaudio-utils

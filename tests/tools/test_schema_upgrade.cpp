@@ -1,6 +1,7 @@
 // syntavo-install upgrade on both engines: a database of schema version 1 with students' work
-// in it becomes version 2 in place, every row as it was; run again, nothing changes; and the
-// program's client then records attempts beside its scores.
+// in it becomes the current version in place, every row as it was; run again, nothing changes;
+// and the program's client then records attempts beside its scores. A version-2 database keeps
+// its attempts and gains the reports' indexes, which SQLite then takes for a student's work.
 
 #include "ToolProcess.h"
 #include "WorkbookFixture.h"
@@ -124,6 +125,21 @@ private:
         return all;
     }
 
+    static QStringList attempts(db::Database& database)
+    {
+        db::Query query(database);
+        query.setSql("SELECT user_id, workbook_id, lesson_id, task_id, problem_id, kind, "
+                     "word_position, word_text, mark_tried, marks_wanted FROM UserAttempts "
+                     "ORDER BY attempt_no");
+        QStringList found;
+        for (query.open(); !query.eof(); query.next())
+            found << QStringList{query.fieldAsString("user_id"), query.fieldAsString("word_text"),
+                                 query.fieldAsString("mark_tried"),
+                                 query.fieldAsString("marks_wanted")}
+                         .join('|');
+        return found;
+    }
+
     // The tables and indexes as the engine describes them.
     static QStringList schemaShape(db::Database& database)
     {
@@ -182,9 +198,9 @@ private Q_SLOTS:
         const ToolRun upgraded = upgrade();
         SYNTAVO_TOOL_EXITS(upgraded, 0);
         QCOMPARE(upgraded.output.trimmed(),
-                 QStringLiteral("upgraded %1 from schema version 1 to 2").arg(described));
+                 QStringLiteral("upgraded %1 from schema version 1 to 3").arg(described));
         database.open();
-        QCOMPARE(db::schema::version(database), 2);
+        QCOMPARE(db::schema::version(database), 3);
         QCOMPARE(rows(database), before);
         QVERIFY(database.tableExists("UserAttempts"));
         const QStringList shape = schemaShape(database);
@@ -195,7 +211,7 @@ private Q_SLOTS:
         const ToolRun again = upgrade();
         SYNTAVO_TOOL_EXITS(again, 0);
         QCOMPARE(again.output.trimmed(),
-                 QStringLiteral("kept %1 (schema version 2)").arg(described));
+                 QStringLiteral("kept %1 (schema version 3)").arg(described));
         database.open();
         QCOMPARE(rows(database), before);
         QCOMPARE(schemaShape(database), shape);
@@ -220,6 +236,50 @@ private Q_SLOTS:
         written.open();
         QCOMPARE(written.fieldAsInteger("attempts"), 1);
         QCOMPARE(written.fieldAsInteger("marks"), 2);
+    }
+
+    void aVersionTwoDatabaseKeepsItsAttemptsAndGainsTheReportIndexes()
+    {
+        db::Database database(m_config);
+        database.open();
+        db::schema::createOrUpgrade(database, 2);
+        fillVersionOne(database);
+        exec(database,
+             "INSERT INTO UserAttempts (user_id, workbook_id, lesson_id, task_id, problem_id, "
+             "kind, attempted_at, word_position, word_text, mark_tried, marks_wanted) VALUES "
+             "('BO', 'SV', 1, 20, 1, 2, :v0, 1, 'Birds', 5, 8), "
+             "('BO', 'SV', 1, 20, 1, 2, :v0, 1, 'Birds', 10, 8)",
+             {QDateTime(QDate(2026, 3, 3), QTime(9, 0))});
+        const QStringList attemptsBefore = attempts(database);
+        QCOMPARE(attemptsBefore.size(), 2);
+        const QStringList before = rows(database);
+        database.close();
+
+        const ToolRun upgraded = upgrade();
+        SYNTAVO_TOOL_EXITS(upgraded, 0);
+        QCOMPARE(upgraded.output.trimmed(),
+                 QStringLiteral("upgraded %1 from schema version 2 to 3").arg(m_config.describe()));
+        database.open();
+        QCOMPARE(db::schema::version(database), 3);
+        QCOMPARE(rows(database), before);
+        QCOMPARE(attempts(database), attemptsBefore);
+        const QString shape = schemaShape(database).join('\n').toLower();
+        QVERIFY2(shape.contains("userattempts_student_work") &&
+                     shape.contains("userattempts_refused_marks") &&
+                     !shape.contains("userattempts_user_id_workbook_id_lesson_id"),
+                 qPrintable(shape));
+        if (server())
+            return;
+        // Without statistics SQLite weighs the indexes by their shape alone: a student's work
+        // in one workbook must come from the student's index, not from the whole workbook's.
+        db::Query plan(database);
+        plan.setSql("EXPLAIN QUERY PLAN SELECT lesson_id, task_id, problem_id, kind, mark_tried, "
+                    "marks_wanted, count(*), sum(CASE WHEN first_try AND answer_right THEN 1 "
+                    "ELSE 0 END) FROM UserAttempts WHERE user_id = 'BO' AND workbook_id = 'SV' "
+                    "GROUP BY lesson_id, task_id, problem_id, kind, mark_tried, marks_wanted");
+        plan.open();
+        QVERIFY2(plan.fieldAsString("detail").contains("COVERING INDEX UserAttempts_student_work"),
+                 qPrintable(plan.fieldAsString("detail")));
     }
 
     // upgrade brings a schema up to date; it does not create one.

@@ -150,6 +150,23 @@ TableDef attemptsTable()
          {QStringLiteral("user_id"), QStringLiteral("workbook_id"), QStringLiteral("lesson_id")}}};
 }
 
+// The reports' own ways into the attempts. A student's attempts in the order the student's
+// report counts them, with every column it reads: SQLite, which keeps no statistics, would
+// otherwise take the lesson index and walk a whole workbook's attempts for one student. It
+// replaces the shorter index on the student, of which it holds everything. And a workbook's
+// refused marks by the marks, which the confusion matrix counts from the index alone.
+void addReportIndexes(Database& database)
+{
+    database.execute(QStringLiteral("DROP INDEX UserAttempts_user_id_workbook_id_lesson_id"));
+    database.execute(QStringLiteral(
+        "CREATE INDEX UserAttempts_student_work ON UserAttempts (user_id, workbook_id, "
+        "lesson_id, task_id, problem_id, kind, mark_tried, marks_wanted, first_try, "
+        "answer_right)"));
+    database.execute(
+        QStringLiteral("CREATE INDEX UserAttempts_refused_marks ON UserAttempts (workbook_id, "
+                       "kind, lesson_id, mark_tried, marks_wanted)"));
+}
+
 // On a server, the roles that may work on the scores may do the same on a table that joins
 // them: an upgrade run by another role than the one that granted the client its rights
 // would otherwise lock the client out of it. The owner's own rights are its anyway.
@@ -185,6 +202,7 @@ const std::vector<std::function<void(Database&)>>& upgradeSteps()
             createTables(database, {attemptsTable()});
             grantAsScores(database, QStringLiteral("UserAttempts"));
         },
+        addReportIndexes,
     };
     return steps;
 }

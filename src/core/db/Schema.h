@@ -43,7 +43,7 @@ struct TableDef
 namespace schema {
 
 // The schema version this build writes and expects.
-constexpr int currentVersion = 2;
+constexpr int currentVersion = 3;
 // The first version with the attempts table (UserAttempts).
 constexpr int attemptsVersion = 2;
 
