@@ -8,6 +8,7 @@
 #include "sound/Sound.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,9 @@ class Database;
 }
 namespace lessons {
 class LessonEngine;
+}
+namespace reports {
+class ReportsWindow;
 }
 class TfSplash;
 class TLessonPage;
@@ -103,7 +107,7 @@ public:
     QPushButton *btnWorkbookOpen, *btnLessonOpen, *btnLessonCancel, *btnLessonCertificate;
     QPushButton *btnReviewNext, *btnReviewCancel, *btnQANext, *btnQACancel;
     QPushButton *btnDiagramNext, *btnDiagramCancel, *btnDiagramHelp;
-    QAction *mnuSound, *mnuConfigure, *mnuEditUsers, *mnuExit, *mnuAbout;
+    QAction *mnuSound, *mnuConfigure, *mnuEditUsers, *mnuReports, *mnuExit, *mnuAbout;
 
     void showPage(QWidget* page);
 
@@ -177,6 +181,7 @@ private:
     void mnuSoundClick();
     void mnuConfigureClick();
     void mnuEditUsersClick();
+    void mnuReportsClick();
     void mnuAboutClick();
     void pressDefault(bool cancel);
 
@@ -198,6 +203,8 @@ private:
     QWidget* m_shownPage = nullptr;
     TWorkbookPage* m_workbookPage = nullptr;
     TLessonPage* m_lessonPage = nullptr;
+    // The reports window while it is open; one at a time.
+    QPointer<reports::ReportsWindow> m_reports;
     TReviewPage* m_reviewPage = nullptr;
     TQuestionPage* m_questionPage = nullptr;
     TDiagramPage* m_diagramPage = nullptr;
