@@ -5,8 +5,19 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace diagram {
+
+// problem_type of a mechanics problem; every other value is a diagram problem.
+constexpr quint8 mechanicsProblem = 2;
+
+// The line break word's text in a phrase: a backslash and an n, not a line feed.
+inline const QString& lineBreakText()
+{
+    static const QString text = QStringLiteral("\\n");
+    return text;
+}
 
 // Fills list with the parts of text between separators and returns their number. An empty
 // text gives none, a separator at the very end no empty last part; nothing is trimmed.

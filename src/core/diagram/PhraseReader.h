@@ -13,9 +13,6 @@ namespace diagram {
 
 class TSentenceLayout;
 
-// problem_type of a mechanics problem; every other value is a diagram problem.
-constexpr quint8 mechanicsProblem = 2;
-
 // Where the tools of a sentence go: the diagram page's tool row.
 class TToolMaker
 {

@@ -3,6 +3,7 @@
 // receive and those received so far; it accepts or refuses marks and paints itself on its
 // sentence's canvas. A plain object laid out and painted by its sentence, never a widget.
 
+#include "diagram/PhraseNotation.h"
 #include "diagram/SpeechPartSet.h"
 
 #include <QColor>
@@ -51,13 +52,6 @@ public:
 inline QColor toQColor(TColor color)
 {
     return QColor(int(color & 0xff), int((color >> 8) & 0xff), int((color >> 16) & 0xff));
-}
-
-// The line break word's text in a phrase: a backslash and an n, not a line feed.
-inline const QString& lineBreakText()
-{
-    static const QString text = QStringLiteral("\\n");
-    return text;
 }
 
 class TSVWord

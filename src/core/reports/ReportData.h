@@ -156,7 +156,9 @@ struct WordItem
     int wordPosition = 0;
     QString word;
     std::vector<diagram::TSpeechPart> wanted;
-    std::vector<Confusion> markedAs; // the wrong marks tried, most frequent first
+    // The wrong marks tried, most frequent first; their `wanted` is 0, the word's marks being
+    // `wanted` above.
+    std::vector<Confusion> markedAs;
     int refusals = 0;
 };
 

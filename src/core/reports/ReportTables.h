@@ -1,6 +1,9 @@
 #pragma once
 // A report as rows of text: what its CSV holds and what a printed page lists, so that the
-// window, the printout and the command line say the same figures in the same form.
+// window, the printout and the command line say the same figures in the same form. Scores
+// are "##0.00" with a point and dates ISO (yyyy-mm-dd) whatever the machine's locale, so that
+// a spreadsheet or a script reads the same figures anywhere; mm/dd/yyyy would be read as
+// dd/mm/yyyy in half the world.
 
 #include "reports/ReportData.h"
 
@@ -15,6 +18,7 @@ struct ReportTable
     QString title; // "Class overview", ...
     QStringList headers;
     std::vector<QStringList> rows;
+    QString note; // what the figures lack, such as attempts a database does not record
 };
 
 std::vector<ReportTable> tablesOf(const ClassOverview& overview);
