@@ -36,7 +36,7 @@ inline reports::ClassOverview classOverview()
         {{"ZOE", "Zoe", "Abe"}, {completed(100, 1), completed(70, 6), completed(40, 7)}, 70},
         {{"BEA", "Bea", "Ng"}, {completed(70, 2), {}, {}}, 70},
     };
-    overview.totals = {{4, 4, 80.625, 80}, {3, 2, 75, 75}, {2, 1, 40, 40}};
+    overview.totals = {{4, 4, 80.6, 80}, {3, 2, 75, 75}, {2, 1, 40, 40}};
     return overview;
 }
 

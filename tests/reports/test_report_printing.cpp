@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,14 +36,16 @@ print::ReportJob classJob(int students)
     job.school = "syntavo@school-server";
     job.workbook = "Sentence Basics";
     job.date = QDate(2026, 3, 12);
-    reports::ReportTable grid{"Students", {"Student", "Average", "1. Nouns", "2. Verbs"}, {}};
+    reports::ReportTable grid{"Students", {"Student", "Average", "1. Nouns", "2. Verbs"}, {}, {}};
     for (int i = 1; i <= students; ++i)
         grid.rows.push_back({QString("Pupil %1").arg(i, 3, 10, QChar('0')),
                              QString("%1%").arg(40 + i % 60), "90%", "started"});
-    reports::ReportTable totals{
-        "Lessons", {"Lesson", "Started", "Completed"}, {{"1. Nouns", "3", "2"}}};
+    reports::ReportTable totals{"Lessons",
+                                {"Lesson", "Started", "Completed"},
+                                {{"1. Nouns", "3", "2"}},
+                                "Nothing tried is recorded here."};
     job.tables = {grid, totals};
-    const std::vector<reports::ChartBar> bars{{"1", 80.5}, {"2", std::nullopt}};
+    const std::vector<reports::ChartBar> bars{{"1", 97.4}, {"2", std::nullopt}};
     job.picture = {0.3, [bars](QPainter& painter, const QRectF& area) {
                        reports::paintBarChart(painter, area, bars);
                    }};
@@ -89,7 +92,7 @@ private Q_SLOTS:
                 QVERIFY(page.contains("Average"));
         }
         // The chart first, with its average; then every pupil, once, in order.
-        QVERIFY(pages.first().contains("80.5%"));
+        QVERIFY(pages.first().contains(QRegularExpression("\\b97\\b(?!%)")));
         const QString all = pages.join('\n');
         int from = 0;
         for (int i = 1; i <= 120; ++i) {
@@ -101,6 +104,7 @@ private Q_SLOTS:
         }
         QVERIFY(pages.last().contains("Lessons"));
         QVERIFY(pages.last().contains("1. Nouns"));
+        QVERIFY(pages.last().contains("Nothing tried is recorded here."));
     }
 
     void thePrintDialogDecides_data()

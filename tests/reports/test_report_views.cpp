@@ -56,15 +56,15 @@ private Q_SLOTS:
         QCOMPARE(model->headerData(4, Qt::Horizontal).toString(), QString("3. Adverbs"));
         // By name: Abe, Ng, Park Ada, Park Kim, Tan.
         const std::vector<QStringList> expected{
-            {"Abe, Zoe (ZOE)", "70%", "100%", "70%", "40%"},
-            {"Ng, Bea (BEA)", "70%", "70%", "", ""},
+            {"Abe, Zoe (ZOE)", "70.00", "100.00", "70.00", "40.00"},
+            {"Ng, Bea (BEA)", "70.00", "70.00", "", ""},
             {"Park, Ada (ADA)", "", "", "", ""},
-            {"Park, Kim (KIM)", "85%", "90%", "80%", "started"},
-            {"Tan, Leo (LEO)", "62.5%", "62.5%", "started", ""},
+            {"Park, Kim (KIM)", "85.00", "90.00", "80.00", "In progress"},
+            {"Tan, Leo (LEO)", "62.50", "62.50", "In progress", ""},
             {"Started", "", "4", "3", "2"},
             {"Completed", "", "4", "2", "1"},
-            {"Average", "", "80.6%", "75%", "40%"},
-            {"Median", "", "80%", "75%", "40%"},
+            {"Average", "", "80.60", "75.00", "40.00"},
+            {"Median", "", "80.00", "75.00", "40.00"},
         };
         for (int row = 0; row < int(expected.size()); ++row)
             QCOMPARE(gridRow(model, row), expected[row]);
@@ -99,7 +99,7 @@ private Q_SLOTS:
         std::vector<std::optional<double>> averages;
         for (const ChartBar& bar : view.chart()->bars())
             averages.push_back(bar.percent);
-        QCOMPARE(averages, (std::vector<std::optional<double>>{80.625, 75, 40}));
+        QCOMPARE(averages, (std::vector<std::optional<double>>{80.6, 75, 40}));
     }
 
     void overviewSortsByNameOrScore_data()
@@ -128,7 +128,7 @@ private Q_SLOTS:
         // Each row keeps its own figures.
         const int kim = int(names.indexOf("Park, Kim (KIM)"));
         QCOMPARE(gridRow(view.model(), kim),
-                 (QStringList{"Park, Kim (KIM)", "85%", "90%", "80%", "started"}));
+                 (QStringList{"Park, Kim (KIM)", "85.00", "90.00", "80.00", "In progress"}));
         // And a report that arrives later keeps the order chosen.
         view.setOverview(classOverview());
         QCOMPARE(firstColumn(view.model(), 5), names);
@@ -169,11 +169,11 @@ private Q_SLOTS:
         view.setReport(report);
         QCOMPARE(view.attemptsMissingShown(), !attempts);
         QCOMPARE(view.reportTitle(), QString("Student: Park, Kim (KIM)"));
-        std::vector<QStringList> lessons{
-            {"1. Nouns", "2026-03-02 09:00", "2026-03-02 10:00", "90%", "3 of 4 (75%)", "2", "5",
-             "1", "1"},
-            {"2. Verbs", "2026-03-04 09:00", "", "started", "0 of 2 (0%)", "1", "0", "0", "0"},
-            {"3. Adverbs", "", "", "", "", "0", "0", "0", "0"}};
+        std::vector<QStringList> lessons{{"1. Nouns", "2026-03-02 09:00", "2026-03-02 10:00",
+                                          "90.00", "3 of 4 (75.00%)", "2", "5", "1", "1"},
+                                         {"2. Verbs", "2026-03-04 09:00", "", "In progress",
+                                          "0 of 2 (0.00%)", "1", "0", "0", "0"},
+                                         {"3. Adverbs", "", "", "", "", "0", "0", "0", "0"}};
         if (!attempts)
             for (QStringList& row : lessons)
                 for (int column = 4; column < row.size(); ++column)
@@ -209,14 +209,14 @@ private Q_SLOTS:
         LessonItemsView view;
         view.setItems(items);
         QVERIFY(!view.attemptsMissingShown());
-        QCOMPARE(
-            tableText(view.questionTable()),
-            (std::vector<QStringList>{{"Which word is the verb?", "1 of 4 (25%)", "quickly", "2"},
-                                      {"", "", "dog", "1"},
-                                      {"Is 'run' a verb?", "3 of 3 (100%)", "", ""}}));
+        QCOMPARE(tableText(view.questionTable()),
+                 (std::vector<QStringList>{
+                     {"Which word is the verb?", "1 of 4 (25.00%)", "quickly", "2"},
+                     {"", "", "dog", "1"},
+                     {"Is 'run' a verb?", "3 of 3 (100.00%)", "", ""}}));
         QCOMPARE(tableText(view.sentenceTable()),
-                 (std::vector<QStringList>{{"The dog runs quickly.", "3", "1.3", "2"},
-                                           {"Birds sing.", "2", "0", "0"}}));
+                 (std::vector<QStringList>{{"The dog runs quickly.", "3", "1.33", "2"},
+                                           {"Birds sing.", "2", "0.00", "0"}}));
         QCOMPARE(tableText(view.wordTable()),
                  (std::vector<QStringList>{{"quickly", "Adverb", "Adjective (2), Verb (1)", "3"}}));
     }

@@ -17,6 +17,7 @@ struct Block
     {
         Picture,
         Title,
+        Note,
         Header,
         Row
     } kind;
@@ -134,6 +135,13 @@ private:
             m_widths.push_back(
                 columnWidths(table, metrics, boldMetrics, m_page.width(), m_padding));
             put({Block::Title, t, -1, 0, boldMetrics.height() * 1.8}, true);
+            if (!table.note.isEmpty())
+                put({Block::Note, t, -1, 0,
+                     metrics.boundingRect(QRectF(0, 0, m_page.width(), 1e6), Qt::TextWordWrap,
+                                          table.note)
+                             .height() +
+                         m_padding},
+                    true);
             put({Block::Header, t, -1, 0, rowHeight(t, -1, boldMetrics)}, true);
             for (int r = 0; r < int(table.rows.size()); ++r)
                 put({Block::Row, t, r, 0, rowHeight(t, r, metrics)}, false);
@@ -189,6 +197,15 @@ private:
             return;
         }
         const reports::ReportTable& table = m_job.tables[block.table];
+        if (block.kind == Block::Note) {
+            QFont italic = m_fonts.body;
+            italic.setItalic(true);
+            painter.setFont(italic);
+            painter.setPen(Qt::black);
+            painter.drawText(QRectF(m_page.left(), block.top, m_page.width(), block.height),
+                             Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, table.note);
+            return;
+        }
         if (block.kind == Block::Title) {
             painter.setFont(m_fonts.bold);
             painter.setPen(Qt::black);

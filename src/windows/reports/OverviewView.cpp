@@ -146,7 +146,7 @@ void OverviewView::fillGrid()
     for (const OverviewRow& row : m_overview.students) {
         QList<QStandardItem*> items{
             cell(studentName(row.student), Qt::AlignLeft | Qt::AlignVCenter),
-            cell(percentText(row.average))};
+            cell(scoreText(row.average))};
         for (const LessonStanding& standing : row.lessons) {
             QStandardItem* item = cell(standingText(standing));
             item->setBackground(bandColor(standing.band));
@@ -163,9 +163,9 @@ void OverviewView::fillGrid()
         QList<QStandardItem*> items{cell(totalNames[line], Qt::AlignLeft | Qt::AlignVCenter),
                                     cell(QString())};
         for (const LessonTotals& totals : m_overview.totals) {
-            const QString texts[totalsRows] = {
-                QString::number(totals.started), QString::number(totals.completed),
-                percentText(totals.average), percentText(totals.median)};
+            const QString texts[totalsRows] = {QString::number(totals.started),
+                                               QString::number(totals.completed),
+                                               scoreText(totals.average), scoreText(totals.median)};
             items << cell(texts[line]);
         }
         for (QStandardItem* item : items) {

@@ -55,7 +55,7 @@ void paintBarChart(QPainter& painter, const QRectF& area, const std::vector<Char
                 painter.setPen(Qt::black);
                 painter.drawText(
                     QRectF(centre - slot / 2, bar.top() - metrics.height(), slot, metrics.height()),
-                    Qt::AlignCenter, percentText(bars[i].percent));
+                    Qt::AlignCenter, QString::number(percent, 'f', 0));
             }
             painter.setPen(Qt::black);
             painter.drawText(QRectF(centre - slot / 2, plot.bottom() + 2, slot, labelHeight),

@@ -1,21 +1,21 @@
 #include "reports/ReportLook.h"
 
+#include "lessons/LessonList.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <cmath>
 
 namespace reports {
 
 QString decimalText(double value)
 {
-    const double tenths = std::round(value * 10) / 10;
-    return QLocale::c().toString(tenths, 'f', tenths == std::round(tenths) ? 0 : 1);
+    return QString::number(value, 'f', 2);
 }
 
-QString percentText(std::optional<double> percent)
+QString scoreText(std::optional<double> percent)
 {
-    return percent ? decimalText(*percent) + QLatin1Char('%') : QString();
+    return percent ? lessons::formatScore(float(*percent), QLocale::c()) : QString();
 }
 
 QString shareText(int part, int whole)
@@ -25,7 +25,7 @@ QString shareText(int part, int whole)
     return QStringLiteral("%1 of %2 (%3)")
         .arg(part)
         .arg(whole)
-        .arg(percentText(100.0 * part / whole));
+        .arg(decimalText(100.0 * part / whole) + QLatin1Char('%'));
 }
 
 QString timeText(const QDateTime& time)
@@ -56,9 +56,9 @@ QString bandName(ScoreBand band)
     case ScoreBand::InProgress:
         return QStringLiteral("In progress");
     case ScoreBand::Under70:
-        return QStringLiteral("Under 70%");
+        return QStringLiteral("Under 70");
     case ScoreBand::Passed:
-        return QStringLiteral("70% and over");
+        return QStringLiteral("70 and over");
     }
     return QString();
 }
@@ -66,8 +66,8 @@ QString bandName(ScoreBand band)
 QString standingText(const LessonStanding& standing)
 {
     if (standing.score)
-        return percentText(standing.score);
-    return standing.band == ScoreBand::InProgress ? QStringLiteral("started") : QString();
+        return scoreText(standing.score);
+    return standing.band == ScoreBand::InProgress ? bandName(standing.band) : QString();
 }
 
 QString standingToolTip(const LessonStanding& standing)

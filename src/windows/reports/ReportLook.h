@@ -12,18 +12,18 @@ class QWidget;
 
 namespace reports {
 
-// "85%", "72.5%": a percent to one decimal, without a trailing ".0"; empty for none.
-QString percentText(std::optional<double> percent);
-// A number to one decimal without a trailing ".0" ("1.5", "2").
+// A score as the lesson list and the CSV write it ("85.00", "72.50"); empty for none.
+QString scoreText(std::optional<double> percent);
+// A number to two decimals, as the CSV writes it ("1.33", "0.00").
 QString decimalText(double value);
-// "3 of 4 (75%)"; empty when there was nothing to count.
+// "3 of 4 (75.00%)"; empty when there was nothing to count.
 QString shareText(int part, int whole);
 // "2026-03-12 14:05"; empty for a null time.
 QString timeText(const QDateTime& time);
 
 QColor bandColor(ScoreBand band);
 QString bandName(ScoreBand band);
-// What a cell of the class overview says: the score once completed, "started" in progress.
+// What a cell of the class overview says: the score once completed, "In progress" before.
 QString standingText(const LessonStanding& standing);
 // Its hover text: when the lesson was started and completed.
 QString standingToolTip(const LessonStanding& standing);
