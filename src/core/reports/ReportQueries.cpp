@@ -218,8 +218,10 @@ void readStudentLessons(db::Database& database, const QString& prefix, StudentRe
             lessons.push_back({Lesson{lessonId, query.fieldAsInteger(QStringLiteral("sequence")),
                                       query.fieldAsString(QStringLiteral("name"))},
                                std::nullopt});
+        // A completed lesson comes as one row per score row: the tally gathers them all.
+        std::optional<StandingTally>& tally = lessons.back().second;
         if (!query.isNull(QStringLiteral("history_lesson")))
-            addStandingRow(lessons.back().second.emplace(), query);
+            addStandingRow(tally ? *tally : tally.emplace(), query);
     }
     query.close();
     for (const auto& [lesson, tally] : lessons) {
