@@ -47,7 +47,7 @@ ConfusionView::ConfusionView(QWidget* parent) : ReportView(parent)
     scroll->setWidget(m_heatMap);
     scroll->setWidgetResizable(false);
     scroll->setBackgroundRole(QPalette::Base);
-    panes->addWidget(scroll, 3);
+    panes->addWidget(scroll, 2);
 
     auto* wordPane = new QVBoxLayout;
     m_wordHeading = makeHeading(QString::fromLatin1(pickACell), this);
@@ -59,7 +59,7 @@ ConfusionView::ConfusionView(QWidget* parent) : ReportView(parent)
                         this);
     wordPane->addWidget(m_wordHeading);
     wordPane->addWidget(m_words, 1);
-    panes->addLayout(wordPane, 2);
+    panes->addLayout(wordPane, 3);
     body()->addLayout(panes, 1);
 
     connect(m_scope, &QComboBox::currentIndexChanged, this,
@@ -101,8 +101,8 @@ void ConfusionView::setWords(diagram::TSpeechPart tried, diagram::TSpeechPart wa
         rows.push_back(
             {lessonTitle(word.lesson), word.sentence, word.word, QString::number(word.count)});
     fillTable(m_words, rows, {3});
-    m_words->setColumnWidth(0, std::min(m_words->columnWidth(0), 160));
-    m_words->setColumnWidth(1, std::min(m_words->columnWidth(1), 260));
+    m_words->setColumnWidth(0, std::min(m_words->columnWidth(0), 140));
+    m_words->setColumnWidth(1, std::min(m_words->columnWidth(1), 240));
 }
 
 void ConfusionView::clearWords()

@@ -131,7 +131,10 @@ void LessonItemsView::setItems(LessonItems items)
         for (const Confusion& confusion : word.markedAs)
             markedAs
                 << QStringLiteral("%1 (%2)").arg(markCaption(confusion.tried)).arg(confusion.count);
-        rows.push_back({word.word, marksText(word.wanted), markedAs.join(QStringLiteral(", ")),
+        // A word that wants no mark of the tried kind refuses every one.
+        const QString wanted =
+            word.wanted.empty() ? QStringLiteral("no mark") : marksText(word.wanted);
+        rows.push_back({word.word, wanted, markedAs.join(QStringLiteral(", ")),
                         QString::number(word.refusals)});
     }
     fillTable(m_words, rows, {3});

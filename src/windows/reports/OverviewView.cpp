@@ -81,7 +81,7 @@ OverviewView::OverviewView(QWidget* parent) : ReportView(parent)
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     m_grid->horizontalHeader()->setDefaultAlignment(
         Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
-    m_grid->horizontalHeader()->setMinimumHeight(3 * m_grid->fontMetrics().height() + 8);
+    m_grid->horizontalHeader()->setMinimumHeight(4 * m_grid->fontMetrics().height() + 8);
     body()->addWidget(m_grid, 3);
 
     body()->addWidget(makeHeading(QStringLiteral("Class average by lesson"), this));

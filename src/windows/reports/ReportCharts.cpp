@@ -42,7 +42,7 @@ void paintBarChart(QPainter& painter, const QRectF& area, const std::vector<Char
     }
     if (!bars.empty()) {
         const double slot = plot.width() / bars.size();
-        const double barWidth = std::min(slot * 0.7, 48.0);
+        const double barWidth = std::min(slot * 0.6, plot.height() * 0.4);
         for (std::size_t i = 0; i < bars.size(); ++i) {
             const double centre = plot.left() + slot * (i + 0.5);
             if (bars[i].percent) {

@@ -29,7 +29,7 @@ StudentView::StudentView(QWidget* parent) : ReportView(parent)
     m_lessons =
         makeTable(QStringLiteral("gridStudentLessons"),
                   {QStringLiteral("Lesson"), QStringLiteral("Started"), QStringLiteral("Completed"),
-                   QStringLiteral("Score"), QStringLiteral("Questions right at first try"),
+                   QStringLiteral("Score"), QStringLiteral("Right at first try"),
                    QStringLiteral("Sentences"), QStringLiteral("Penalties"),
                    QStringLiteral("Helps"), QStringLiteral("Memory words wrong")},
                   this);
@@ -82,6 +82,7 @@ void StudentView::setReport(StudentReport report)
         rows.push_back(row);
     }
     fillTable(m_lessons, rows, {3, 4, 5, 6, 7, 8});
+    m_lessons->setColumnWidth(0, std::min(m_lessons->columnWidth(0), 220));
     for (int row = 0; row < int(m_report.lessons.size()); ++row)
         m_lessons->item(row, 3)->setBackground(bandColor(m_report.lessons[row].standing.band));
 
@@ -90,6 +91,8 @@ void StudentView::setReport(StudentReport report)
         rows.push_back({markCaption(confusion.tried), markCaption(confusion.wanted),
                         QString::number(confusion.count)});
     fillTable(m_confusions, rows, {2});
+    for (int column : {0, 1})
+        m_confusions->setColumnWidth(column, std::max(m_confusions->columnWidth(column), 160));
 }
 
 void StudentView::clear()
