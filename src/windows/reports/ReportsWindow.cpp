@@ -129,6 +129,7 @@ ReportsWindow::ReportsWindow(db::Database& database, QString school, QWidget* pa
                              &ReportsWindow::workbookChosen);
     platform::guardedConnect(m_tabs, &QTabWidget::currentChanged, this,
                              &ReportsWindow::refreshCurrentTab);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &ReportsWindow::updateButtons);
     platform::guardedConnect(m_overview, &OverviewView::filterChanged, this,
                              &ReportsWindow::refreshCurrentTab);
     platform::guardedConnect(m_student, &StudentView::studentChosen, this,
@@ -168,6 +169,15 @@ void ReportsWindow::showRunning(bool running)
     } else {
         unsetCursor();
     }
+    updateButtons();
+}
+
+void ReportsWindow::updateButtons()
+{
+    // A view that shows nothing yet has nothing to export or print.
+    const bool shown = !currentView()->reportTitle().isEmpty();
+    for (QPushButton* button : {m_export, m_print, m_savePdf})
+        button->setEnabled(shown);
 }
 
 void ReportsWindow::loadChoices()

@@ -79,6 +79,7 @@ private:
     void runConfusions();
     void runConfusedWords(quint8 tried, quint8 wanted);
     void showRunning(bool running);
+    void updateButtons();
     void showExportMenu();
     QString suggestedFile(const QString& title, const QString& extension) const;
 
