@@ -6,6 +6,7 @@
 
 #include "LessonRunFixture.h"
 #include "ModalScript.h"
+#include "reports/CsvReader.h"
 
 #include "diagram/DiagramPage.h"
 #include "diagram/SVSentence.h"
@@ -106,42 +107,6 @@ QStringList gridRow(const QStandardItemModel* model, int row)
     for (int column = 0; column < model->columnCount(); ++column)
         cells << model->item(row, column)->text();
     return cells;
-}
-
-// RFC 4180 read back: quoted fields with doubled quotes, CRLF between records.
-std::vector<QStringList> parseCsv(const QString& text)
-{
-    std::vector<QStringList> records;
-    QStringList record;
-    QString field;
-    bool quoted = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            record << field;
-            field.clear();
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            record << field;
-            records.push_back(record);
-            record.clear();
-            field.clear();
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    return records;
 }
 
 } // namespace
@@ -328,7 +293,9 @@ private Q_SLOTS:
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QByteArray bytes = csv.readAll();
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
-        const std::vector<QStringList> records = parseCsv(QString::fromUtf8(bytes.mid(3)));
+        const auto parsed = readCsv(bytes.mid(3));
+        QVERIFY(parsed);
+        const std::vector<QStringList>& records = *parsed;
         QCOMPARE(records.size(), std::size_t(3));
         QCOMPARE(records[0], (QStringList{"Last name", "First name", "User ID", "Marking Sentences",
                                           "One Question", "Average"}));

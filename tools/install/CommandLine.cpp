@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "db/ConnectionConfig.h"
+#include "diagram/SpeechPart.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -49,8 +50,37 @@ const QHash<QString, Grammar>& grammars()
           0,
           {QStringLiteral("--standalone"), QStringLiteral("--pg"), QStringLiteral("--owner")},
           {}}},
+        {QStringLiteral("report"),
+         {Command::Kind::Report,
+          1,
+          {QStringLiteral("--standalone"), QStringLiteral("--pg"), QStringLiteral("--workbook"),
+           QStringLiteral("--students"), QStringLiteral("--order"), QStringLiteral("--user"),
+           QStringLiteral("--lesson"), QStringLiteral("--marked-as"), QStringLiteral("--wanted"),
+           QStringLiteral("--table"), QStringLiteral("--output")},
+          {}}},
     };
     return table;
+}
+
+// What is wrong with a report's options once they are read; empty when nothing is.
+QString reportUsageError(const QString& kind, const ReportRequest& report, const QString& order,
+                         const QString& badLesson, const QString& markedAs, const QString& wanted)
+{
+    if (report.workbook.isEmpty())
+        return QStringLiteral("report %1 needs --workbook").arg(kind);
+    if (report.kind == ReportRequest::Kind::Student && report.userId.isEmpty())
+        return QStringLiteral("report %1 needs --user").arg(kind);
+    if (report.kind == ReportRequest::Kind::Lesson && !report.lessonId)
+        return QStringLiteral("report %1 needs --lesson").arg(kind);
+    if (order != QLatin1String("name") && order != QLatin1String("score"))
+        return QStringLiteral("--order is name or score, not \"%1\"").arg(order);
+    if (!badLesson.isEmpty())
+        return QStringLiteral("--lesson needs a lesson ID, not \"%1\"").arg(badLesson);
+    if (markedAs.isEmpty() != wanted.isEmpty())
+        return QStringLiteral("--marked-as and --wanted go together");
+    if (!markedAs.isEmpty() && (report.markedAs == 0 || report.wanted == 0))
+        return QStringLiteral("--marked-as and --wanted need codes such as PS_NOUN or PUNC_COMMA");
+    return {};
 }
 
 } // namespace
@@ -69,7 +99,25 @@ QString CommandLine::usage()
         "       syntavo-install find-servers [--to ADDRESS] [--port N]\n"
 
         "       syntavo-install upgrade (--standalone PROGRAM_DIR | --pg CONNINFO [--owner "
-        "ROLE])\n");
+        "ROLE])\n"
+        "       syntavo-install report REPORT (--standalone PROGRAM_DIR | --pg CONNINFO) "
+        "--workbook PREFIX [--table TABLE] [--output FILE]\n"
+        "\n"
+        "report writes one table of a report as CSV (RFC 4180, UTF-8) to standard output, or to\n"
+        "FILE with --output; a file starts with the UTF-8 byte order mark, which Excel needs to\n"
+        "read accents, standard output does not. REPORT and what it takes:\n"
+        "  overview [--students TEXT] [--order name|score]\n"
+        "      the students whose user ID or name contains TEXT by the workbook's lessons;\n"
+        "      tables class-overview, lesson-totals, completion-dates\n"
+        "  student --user ID\n"
+        "      one student's lessons and confusions; tables lessons, confusion-list\n"
+        "  lesson --lesson LESSON_ID\n"
+        "      the lesson's items; tables questions, wrong-answers, sentences, words\n"
+        "  confusions [--lesson LESSON_ID] [--marked-as CODE --wanted CODE]\n"
+        "      marks tried where others were wanted, over the class; tables confusion-matrix,\n"
+        "      confusion-list; with --marked-as and --wanted (codes such as PS_NOUN) the words\n"
+        "      behind that cell\n"
+        "Scores are written 0.00 to 100.00 with a point, dates as yyyy-mm-dd.\n");
 }
 
 std::optional<Command> CommandLine::fail(const QString& message)
@@ -187,10 +235,75 @@ std::optional<Command> CommandLine::parse(const QStringList& arguments)
         }
         break;
     }
+    case Command::Kind::Report:
+        if (!parseReport(positionals.first(), options, command))
+            return std::nullopt;
+        break;
     case Command::Kind::Help:
         break;
     }
     return command;
+}
+
+bool CommandLine::parseReport(const QString& kind, const QHash<QString, QString>& options,
+                              Command& command)
+{
+    static const QHash<QString, ReportRequest::Kind> kinds{
+        {QStringLiteral("overview"), ReportRequest::Kind::Overview},
+        {QStringLiteral("student"), ReportRequest::Kind::Student},
+        {QStringLiteral("lesson"), ReportRequest::Kind::Lesson},
+        {QStringLiteral("confusions"), ReportRequest::Kind::Confusions}};
+    // The options each report takes besides the database, the workbook, --table and --output.
+    static const QHash<ReportRequest::Kind, QStringList> own{
+        {ReportRequest::Kind::Overview, {QStringLiteral("--students"), QStringLiteral("--order")}},
+        {ReportRequest::Kind::Student, {QStringLiteral("--user")}},
+        {ReportRequest::Kind::Lesson, {QStringLiteral("--lesson")}},
+        {ReportRequest::Kind::Confusions,
+         {QStringLiteral("--lesson"), QStringLiteral("--marked-as"), QStringLiteral("--wanted")}}};
+    const auto found = kinds.constFind(kind);
+    if (found == kinds.cend()) {
+        fail(QStringLiteral("unknown report \"%1\" (overview, student, lesson or confusions)")
+                 .arg(kind));
+        return false;
+    }
+    ReportRequest& report = command.report;
+    report.kind = *found;
+    static const QStringList common{QStringLiteral("--standalone"), QStringLiteral("--pg"),
+                                    QStringLiteral("--workbook"), QStringLiteral("--table"),
+                                    QStringLiteral("--output")};
+    for (auto it = options.cbegin(); it != options.cend(); ++it)
+        if (!common.contains(it.key()) && !own.value(report.kind).contains(it.key())) {
+            fail(QStringLiteral("report %1 takes no option %2").arg(kind, it.key()));
+            return false;
+        }
+    command.programDir = options.value(QStringLiteral("--standalone"));
+    if (command.programDir.isEmpty() == command.connInfo.isEmpty()) {
+        fail(QStringLiteral("report needs either --standalone or --pg"));
+        return false;
+    }
+    report.workbook = options.value(QStringLiteral("--workbook"));
+    report.students = options.value(QStringLiteral("--students"));
+    report.userId = options.value(QStringLiteral("--user"));
+    report.table = options.value(QStringLiteral("--table"));
+    report.output = options.value(QStringLiteral("--output"));
+    const QString order = options.value(QStringLiteral("--order"), QStringLiteral("name"));
+    report.byScore = order == QLatin1String("score");
+    const QString lesson = options.value(QStringLiteral("--lesson"));
+    bool number = true;
+    if (!lesson.isEmpty())
+        report.lessonId = lesson.toInt(&number);
+    const QString markedAs = options.value(QStringLiteral("--marked-as"));
+    const QString wanted = options.value(QStringLiteral("--wanted"));
+    report.markedAs = diagram::StrToSpeechPart(markedAs);
+    report.wanted = diagram::StrToSpeechPart(wanted);
+
+    const QString refused =
+        reportUsageError(kind, report, order, number ? QString() : lesson, markedAs, wanted);
+    if (!refused.isEmpty()) {
+        fail(refused);
+        return false;
+    }
+    return true;
 }
 
 } // namespace install

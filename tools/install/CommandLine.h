@@ -1,6 +1,7 @@
 #pragma once
 // The command line of syntavo-install, parsed into one command and its arguments.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,6 +12,28 @@ namespace install {
 inline constexpr int exitSuccess = 0;
 inline constexpr int exitErrors = 1;
 inline constexpr int exitUsage = 2;
+
+// What `report` is asked for: one report of a workbook, as CSV.
+struct ReportRequest
+{
+    enum class Kind
+    {
+        Overview,
+        Student,
+        Lesson,
+        Confusions
+    };
+    Kind kind = Kind::Overview;
+    QString workbook;            // --workbook: the workbook's prefix
+    QString students;            // overview --students: part of a user ID or name
+    bool byScore = false;        // overview --order score; by name otherwise
+    QString userId;              // student --user
+    std::optional<int> lessonId; // lesson --lesson; confusions --lesson, optional
+    int markedAs = 0;            // confusions --marked-as and --wanted: the words of a cell
+    int wanted = 0;
+    QString table;  // --table: which of the report's tables; its first otherwise
+    QString output; // --output FILE; standard output otherwise
+};
 
 struct Command
 {
@@ -23,7 +46,8 @@ struct Command
         Import,
         AudioFolder,
         FindServers,
-        Upgrade
+        Upgrade,
+        Report
     };
 
     Kind kind = Kind::Help;
@@ -40,6 +64,7 @@ struct Command
     bool spelling = true;  // check; false with --no-spelling
     QString askAddress;    // find-servers --to, optional: ask this address alone
     int discoveryPort = 0; // find-servers --port, optional (tests); 0 for the clients' port
+    ReportRequest report;  // report, with --standalone or --pg
 };
 
 class CommandLine
@@ -53,6 +78,9 @@ public:
 
 private:
     std::optional<Command> fail(const QString& message);
+    // Reads the report's name and options into command.report; false, with error() set, on
+    // bad usage.
+    bool parseReport(const QString& kind, const QHash<QString, QString>& options, Command& command);
 
     QString m_error;
 };

@@ -4,6 +4,7 @@
 #include "GrammarChecker.h"
 #include "InstallError.h"
 #include "LinkParser.h"
+#include "ReportCommand.h"
 #include "ServerSetup.h"
 #include "SettingsFile.h"
 #include "SpellingChecker.h"
@@ -54,6 +55,8 @@ int InstallCommands::run(const Command& command)
             return findServers(command);
         case Command::Kind::Upgrade:
             return upgrade(command);
+        case Command::Kind::Report:
+            return report(command);
         }
     } catch (const db::EDatabaseError& e) {
         return failure(e.message());
@@ -237,6 +240,19 @@ int InstallCommands::upgrade(const Command& command)
               << db::schema::currentVersion;
     m_out << Qt::endl;
     return exitSuccess;
+}
+
+// Reads only: the database is neither created nor upgraded, whatever its schema version.
+int InstallCommands::report(const Command& command)
+{
+    const std::optional<db::ConnectionConfig> config = targetConfig(command);
+    if (!config)
+        return exitUsage;
+    db::Database database(*config);
+    database.open();
+    const int code = ReportCommand(m_out).run(database, command.report);
+    database.close();
+    return code;
 }
 
 // Points "Audio Path" at the installation's sounds, unless a folder has been chosen already.

@@ -31,7 +31,8 @@ private:
     int audioFolder(const Command& command);
     int findServers(const Command& command);
     int upgrade(const Command& command);
-    // The database of import and upgrade: --pg's, or the standalone one of --standalone.
+    int report(const Command& command);
+    // The database of import, upgrade and report: --pg's, or the standalone one of --standalone.
     std::optional<db::ConnectionConfig> targetConfig(const Command& command);
 
     // The workbook when it has no errors; its diagnostics are printed either way. Grammar

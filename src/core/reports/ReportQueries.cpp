@@ -77,8 +77,8 @@ std::vector<Lesson> readLessons(db::Database& database, const QString& prefix,
     return lessons;
 }
 
-// The history rows of a workbook's lessons, and for a completed one the score rows with their
-// weights, in task order. `owner` names the table whose rows the history joins, U or L.
+// The columns and joins that bring, after a history row H, a completed lesson's score rows with
+// their weights (addStandingRow reads them); the statement orders them by task.
 const char* const standingColumns =
     "H.lesson_id AS history_lesson, H.date_started, H.date_ended, S.task_id AS score_task, "
     "O.weight, S.score";
@@ -218,7 +218,6 @@ void readStudentLessons(db::Database& database, const QString& prefix, StudentRe
             lessons.push_back({Lesson{lessonId, query.fieldAsInteger(QStringLiteral("sequence")),
                                       query.fieldAsString(QStringLiteral("name"))},
                                std::nullopt});
-        // A completed lesson comes as one row per score row: the tally gathers them all.
         std::optional<StandingTally>& tally = lessons.back().second;
         if (!query.isNull(QStringLiteral("history_lesson")))
             addStandingRow(tally ? *tally : tally.emplace(), query);
