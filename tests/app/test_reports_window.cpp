@@ -371,6 +371,20 @@ private Q_SLOTS:
             reports::tableText(window->confusionView()->wordTable()),
             (std::vector<QStringList>{{"1. Marking Sentences", "Cats sleep.", "sleep.", "1"}}));
 
+        // The words behind the cell go to CSV under the cell's name.
+        const std::vector<reports::ReportTable> tables = window->currentView()->tables();
+        QCOMPARE(tables.back().title, QString("Marked as Noun where Simple Predicate was wanted"));
+        window->chooseSaveFile = [&](const QString&, const QString&, const QString&) {
+            return folder + "/words.csv";
+        };
+        window->exportCsv(int(tables.size()) - 1);
+        QFile wordsCsv(folder + "/words.csv");
+        QVERIFY(wordsCsv.open(QIODevice::ReadOnly));
+        const auto words = readCsv(wordsCsv.readAll().mid(3));
+        QVERIFY(words && words->size() == 2);
+        QCOMPARE(words->back(),
+                 (QStringList{"Marking Sentences", "2", "2", "Cats sleep.", "2", "sleep.", "1"}));
+
         // Cancel: the bar and the busy cursor go, and the lesson chosen never fills.
         window->tabs()->setCurrentWidget(window->lessonView());
         items->lessonChooser()->setCurrentIndex(1);
