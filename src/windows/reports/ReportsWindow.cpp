@@ -14,7 +14,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,8 +48,7 @@ QString fileNamePart(QString text)
 } // namespace
 
 ReportsWindow::ReportsWindow(db::Database& database, QString school, QWidget* parent)
-    : QDialog(parent), m_database(database), m_school(std::move(school)),
-      m_runner(new ReportRunner(database, this))
+    : QDialog(parent), m_school(std::move(school)), m_runner(new ReportRunner(database, this))
 {
     setObjectName(QStringLiteral("fReports"));
     setWindowTitle(QStringLiteral("Reports"));

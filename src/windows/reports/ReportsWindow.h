@@ -83,7 +83,6 @@ private:
     void showExportMenu();
     QString suggestedFile(const QString& title, const QString& extension) const;
 
-    db::Database& m_database;
     QString m_school;
     ReportRunner* m_runner;
     QString m_shownKey[TabCount];
