@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -261,15 +263,19 @@ private Q_SLOTS:
         QList<bool> shownAtSignIn;
         TfMain::StartupWindows windows = StartupFixture::defaultWindows();
         windows.signIn = [&](TfMain& window) {
-            for (QAction* item : {window.mnuConfigure, window.mnuEditUsers, window.mnuSound,
-                                  window.mnuExit, window.mnuAbout})
+            for (QAction* item : {window.mnuConfigure, window.mnuEditUsers, window.mnuReports,
+                                  window.mnuSound, window.mnuExit, window.mnuAbout})
                 shownAtSignIn << item->isVisible();
             return TSignInResult{true, "ADA", admin};
         };
         QVERIFY(run.startOn(engine, installDemoWorkbook, windows));
-        QCOMPARE(shownAtSignIn, (QList<bool>{false, false, true, true, true}));
+        QCOMPARE(shownAtSignIn, (QList<bool>{false, false, false, true, true, true}));
         QCOMPARE(run.main().mnuConfigure->isVisible(), configure);
         QCOMPARE(run.main().mnuEditUsers->isVisible(), editUsers);
+        // The reports are the administrators' too, beside Edit Users in the File menu.
+        QCOMPARE(run.main().mnuReports->isVisible(), editUsers);
+        const QList<QAction*> file = run.main().menuBar()->actions().first()->menu()->actions();
+        QCOMPARE(file.indexOf(run.main().mnuReports), file.indexOf(run.main().mnuEditUsers) + 1);
         QVERIFY(run.main().mnuSound->isVisible() && run.main().mnuExit->isVisible());
     }
 

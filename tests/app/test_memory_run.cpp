@@ -53,31 +53,14 @@ void answerTheKey(QWidget* window)
         QTest::mouseClick(key->questionLabel(label.name), Qt::LeftButton);
 }
 
-// Types every word right and finishes; a mistake given is typed first into the first field,
-// told wrong, and cleared.
-void typeGroupWords(QWidget* window, const QString& mistake)
-{
-    auto* group = qobject_cast<memory::TfGroup*>(window);
-    QVERIFY(group);
-    group->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(group));
-    memorytest::memoriseAll(*group);
-    if (!mistake.isEmpty()) {
-        memorytest::typeAndTab(mistake);
-        group->edit.front()->clear();
-    }
-    memorytest::typeWords(*group, int(group->member().words().size()));
-    memorytest::click(group->btnNext);
-}
-
 void typeTheGroup(QWidget* window)
 {
-    typeGroupWords(window, {});
+    memorytest::typeGroupWords(window, {});
 }
 
 void typeTheGroupWithAMistake(QWidget* window)
 {
-    typeGroupWords(window, "WHICH");
+    memorytest::typeGroupWords(window, "WHICH");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace memorytest {
@@ -47,6 +48,23 @@ inline void click(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton);
     QCoreApplication::processEvents();
+}
+
+// Types every word of a group window right and finishes; a mistake given is typed first into
+// the first field, told wrong, and cleared.
+inline void typeGroupWords(QWidget* window, const QString& mistake)
+{
+    auto* group = qobject_cast<memory::TfGroup*>(window);
+    QVERIFY(group);
+    group->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(group));
+    memoriseAll(*group);
+    if (!mistake.isEmpty()) {
+        typeAndTab(mistake);
+        group->edit.front()->clear();
+    }
+    typeWords(*group, int(group->member().words().size()));
+    click(group->btnNext);
 }
 
 } // namespace memorytest

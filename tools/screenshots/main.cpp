@@ -7,6 +7,7 @@
 #include "FirstDayShots.h"
 #include "MemoryShots.h"
 #include "PreviewShots.h"
+#include "ReportShots.h"
 #include "WorkbookShots.h"
 #include "app/AboutWindow.h"
 #include "app/Application.h"
@@ -143,6 +144,7 @@ int main(int argc, char* argv[])
             saveDiagramPages(main, output);
             saveWorkbookPages(main, output);
             saveFirstDayWindows(main, output);
+            saveReportWindows(main, output);
         }
         config::SettingsStore& store = main.regStore();
         TfConnect connect(

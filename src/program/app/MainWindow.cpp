@@ -9,10 +9,12 @@
 #include "config/ConfigureStandaloneWindow.h"
 #include "config/SettingKeys.h"
 #include "db/DataModule.h"
+#include "db/Database.h"
 #include "lessons/WorkbookPage.h"
 #include "platform/GuardedConnect.h"
 #include "platform/MessageBox.h"
 #include "platform/Pauses.h"
+#include "reports/ReportsWindow.h"
 #include "users/UserEditorWindow.h"
 #include "users/UserStore.h"
 
@@ -68,6 +70,7 @@ TfMain::TfMain(TfDM& dm, StartupWindows windows, std::unique_ptr<config::Setting
     // Decided at sign-in.
     mnuConfigure->setVisible(false);
     mnuEditUsers->setVisible(false);
+    mnuReports->setVisible(false);
 }
 
 TfMain::~TfMain() = default;
@@ -85,6 +88,9 @@ void TfMain::createMenu()
     mnuEditUsers = file->addAction(QStringLiteral("&Edit Users"));
     platform::guardedConnect(mnuEditUsers, &QAction::triggered, this, &TfMain::mnuEditUsersClick);
     mnuEditUsers->setObjectName(QStringLiteral("mnuEditUsers"));
+    mnuReports = file->addAction(QStringLiteral("&Reports..."));
+    platform::guardedConnect(mnuReports, &QAction::triggered, this, &TfMain::mnuReportsClick);
+    mnuReports->setObjectName(QStringLiteral("mnuReports"));
     file->addSeparator();
     mnuExit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
@@ -275,6 +281,26 @@ void TfMain::mnuEditUsersClick()
     users::UserStore userStore(*m_dm.database());
     TfUserEditor editor(userStore, this);
     editor.showModal(); // it hides itself while a user is edited, which would end exec()
+}
+
+void TfMain::mnuReportsClick()
+{
+    m_sound.StopAudio();
+    if (m_reports) {
+        m_reports->raise();
+        m_reports->activateWindow();
+        return;
+    }
+    // Printed pages name the school: its server as the settings name it, or a standalone
+    // machine.
+    QString school = QStringLiteral("Standalone");
+    if (!isStandalone) {
+        config::SettingsStore::Session session(m_store);
+        school = m_store.read(keys::serverName, m_dm.database()->config().describe());
+    }
+    m_reports = new reports::ReportsWindow(*m_dm.database(), school, this);
+    m_reports->setAttribute(Qt::WA_DeleteOnClose);
+    m_reports->show();
 }
 
 void TfMain::mnuAboutClick()

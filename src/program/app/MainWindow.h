@@ -8,6 +8,7 @@
 #include "sound/Sound.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,9 @@ class Database;
 }
 namespace lessons {
 class LessonEngine;
+}
+namespace reports {
+class ReportsWindow;
 }
 class TfSplash;
 class TLessonPage;
@@ -106,7 +110,7 @@ public:
     // Where the student is in the lesson ("Task 3 of 6 · Sentence 2 of 8"), at the left of
     // the button bar of each task page.
     QLabel *lblReviewWhere, *lblQAWhere, *lblDiagramWhere;
-    QAction *mnuSound, *mnuConfigure, *mnuEditUsers, *mnuExit, *mnuAbout;
+    QAction *mnuSound, *mnuConfigure, *mnuEditUsers, *mnuReports, *mnuExit, *mnuAbout;
 
     void showPage(QWidget* page);
 
@@ -182,6 +186,7 @@ private:
     void mnuSoundClick();
     void mnuConfigureClick();
     void mnuEditUsersClick();
+    void mnuReportsClick();
     void mnuAboutClick();
     void pressDefault(bool cancel);
 
@@ -203,6 +208,8 @@ private:
     QWidget* m_shownPage = nullptr;
     TWorkbookPage* m_workbookPage = nullptr;
     TLessonPage* m_lessonPage = nullptr;
+    // The reports window while it is open; one at a time.
+    QPointer<reports::ReportsWindow> m_reports;
     TReviewPage* m_reviewPage = nullptr;
     TQuestionPage* m_questionPage = nullptr;
     TDiagramPage* m_diagramPage = nullptr;

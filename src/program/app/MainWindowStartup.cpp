@@ -79,6 +79,7 @@ void TfMain::signedIn(const TSignInResult& user)
     isAdmin = user.isAdmin;
     mnuConfigure->setVisible(isStandalone || isAdmin);
     mnuEditUsers->setVisible(isAdmin);
+    mnuReports->setVisible(isAdmin);
 }
 
 void TfMain::loadWorkbookList()

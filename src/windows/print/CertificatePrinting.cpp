@@ -1,4 +1,5 @@
 #include "print/CertificatePrinting.h"
+#include "print/ReportPrinting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,14 +14,10 @@ constexpr char moduleFile[] = "libsyntavo-print.so";
 
 using PrintCall = decltype(&syntavo_print_certificate);
 
-} // namespace
-
-QStringList moduleFolders()
-{
-    return {QCoreApplication::applicationDirPath(), QStringLiteral(SYNTAVO_PRIVATE_LIBRARY_DIR)};
-}
-
-PrintOutcome printCertificate(const CertificateJob& job, const QStringList& folders)
+// Runs `call` with the module's entry point `name`; the outcome's problem says why when the
+// module cannot be loaded.
+template <class Call, class Run>
+PrintOutcome callModule(const char* name, const QStringList& folders, Run run)
 {
     PrintOutcome outcome;
     QString why = QStringLiteral("it was not found in %1").arg(folders.join(QStringLiteral(", ")));
@@ -30,19 +27,41 @@ PrintOutcome printCertificate(const CertificateJob& job, const QStringList& fold
         if (!QFileInfo(path).isFile())
             continue;
         QLibrary module(path);
-        const auto call = reinterpret_cast<PrintCall>(module.resolve("syntavo_print_certificate"));
+        const auto call = reinterpret_cast<Call>(module.resolve(name));
         if (!call) {
             why = module.errorString();
             continue;
         }
-        // The module stays loaded for the next certificate.
-        call(job, outcome);
+        // The module stays loaded for the next print.
+        run(call, outcome);
         return outcome;
     }
     outcome.problem = QStringLiteral("Printing is not available: the printing module could not "
                                      "be loaded (%1).")
                           .arg(why);
     return outcome;
+}
+
+} // namespace
+
+QStringList moduleFolders()
+{
+    return {QCoreApplication::applicationDirPath(), QStringLiteral(SYNTAVO_PRIVATE_LIBRARY_DIR)};
+}
+
+PrintOutcome printCertificate(const CertificateJob& job, const QStringList& folders)
+{
+    return callModule<PrintCall>(
+        "syntavo_print_certificate", folders,
+        [&job](PrintCall call, PrintOutcome& outcome) { call(job, outcome); });
+}
+
+PrintOutcome printReport(const ReportJob& job, const QStringList& folders)
+{
+    using ReportCall = decltype(&syntavo_print_report);
+    return callModule<ReportCall>(
+        "syntavo_print_report", folders,
+        [&job](ReportCall call, PrintOutcome& outcome) { call(job, outcome); });
 }
 
 } // namespace print

@@ -2,8 +2,9 @@
 
 #include "print/CertificatePrinting.h"
 
-#include "print/Certificate.h"
 #include "platform/WaitCursor.h"
+#include "print/Certificate.h"
+#include "print/ReportPages.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -44,4 +45,40 @@ extern "C" Q_DECL_EXPORT void syntavo_print_certificate(const print::Certificate
     }
     if (!outcome.printed)
         outcome.problem = certificate.problem();
+}
+
+namespace {
+
+bool showReportPrintDialog(QPrinter& printer, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print Report"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintShowPageSize);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT void syntavo_print_report(const print::ReportJob& job,
+                                                   print::PrintOutcome& outcome)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(job.title);
+    printer.setPageOrientation(job.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    if (!job.pdfFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(job.pdfFile);
+        outcome.confirmed = true;
+    } else {
+        if (QPrinterInfo::availablePrinters().isEmpty())
+            printer.setOutputFileName(job.suggestedPdf);
+        const auto setUp = job.setUp ? job.setUp : showReportPrintDialog;
+        outcome.confirmed = setUp(printer, job.parent);
+        if (!outcome.confirmed)
+            return;
+    }
+    platform::WaitCursor wait;
+    outcome.printed = print::paintReport(printer, job, outcome.problem);
 }
