@@ -12,8 +12,9 @@ TSVSentence::TSVSentence(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("diagramSentence"));
     setAccessibleName(QStringLiteral("Sentence"));
-    // The words are marked from the keyboard too: Tab reaches the control from the tools.
-    setFocusPolicy(Qt::StrongFocus);
+    // The words are marked from the keyboard too: Tab reaches the control from the tools. A
+    // click does not take the focus, so that a student with the mouse sees no focus ring.
+    setFocusPolicy(Qt::TabFocus);
     // Moves without a button pressed keep the click point current, as the toolkit's mouse
     // handling does.
     setMouseTracking(true);
