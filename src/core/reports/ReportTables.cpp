@@ -35,21 +35,6 @@ QString markName(diagram::TSpeechPart mark)
     return diagram::toolCaption(diagram::speechPartCode(mark));
 }
 
-QString bandName(ScoreBand band)
-{
-    switch (band) {
-    case ScoreBand::NotStarted:
-        return QStringLiteral("Not started");
-    case ScoreBand::InProgress:
-        return QStringLiteral("In progress");
-    case ScoreBand::Under70:
-        return QStringLiteral("Under 70");
-    case ScoreBand::Passed:
-        return QStringLiteral("70 and over");
-    }
-    return {};
-}
-
 QStringList nameColumns(const Student& student)
 {
     return {student.lastName, student.firstName, student.userId};
@@ -73,6 +58,21 @@ ReportTable confusionList(const std::vector<Confusion>& confusions, bool attempt
 }
 
 } // namespace
+
+QString bandName(ScoreBand band)
+{
+    switch (band) {
+    case ScoreBand::NotStarted:
+        return QStringLiteral("Not started");
+    case ScoreBand::InProgress:
+        return QStringLiteral("In progress");
+    case ScoreBand::Under70:
+        return QStringLiteral("Under 70");
+    case ScoreBand::Passed:
+        return QStringLiteral("70 and over");
+    }
+    return {};
+}
 
 std::vector<ReportTable> tablesOf(const ClassOverview& overview)
 {

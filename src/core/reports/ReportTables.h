@@ -13,6 +13,9 @@
 
 namespace reports {
 
+// "Not started", "In progress", "Under 70", "70 and over": the legend's words.
+QString bandName(ScoreBand band);
+
 struct ReportTable
 {
     QString title; // "Class overview", ...

@@ -48,21 +48,6 @@ QColor bandColor(ScoreBand band)
     return QColor();
 }
 
-QString bandName(ScoreBand band)
-{
-    switch (band) {
-    case ScoreBand::NotStarted:
-        return QStringLiteral("Not started");
-    case ScoreBand::InProgress:
-        return QStringLiteral("In progress");
-    case ScoreBand::Under70:
-        return QStringLiteral("Under 70");
-    case ScoreBand::Passed:
-        return QStringLiteral("70 and over");
-    }
-    return QString();
-}
-
 QString standingText(const LessonStanding& standing)
 {
     if (standing.score)

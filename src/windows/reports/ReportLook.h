@@ -3,6 +3,7 @@
 // legend and its printout agree.
 
 #include "reports/ReportData.h"
+#include "reports/ReportTables.h"
 
 #include <QColor>
 #include <QString>
@@ -22,7 +23,7 @@ QString shareText(int part, int whole);
 QString timeText(const QDateTime& time);
 
 QColor bandColor(ScoreBand band);
-QString bandName(ScoreBand band);
+// bandName comes with the report tables (reports/ReportTables.h).
 // What a cell of the class overview says: the score once completed, "In progress" before.
 QString standingText(const LessonStanding& standing);
 // Its hover text: when the lesson was started and completed.
