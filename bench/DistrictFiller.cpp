@@ -4,6 +4,7 @@
 #include "DistrictContent.h"
 #include "WorkbookImporter.h"
 #include "WorkbookReader.h"
+#include "db/AttemptCounts.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Schema.h"
@@ -497,6 +498,8 @@ FillFigures fillDistrict(db::Database& database, int students)
     writeAttempts(database);
     for (const IndexDef& index : indexes)
         database.execute(index.sql);
+    // The counts the program would have raised attempt by attempt, made at once.
+    db::attempt_counts::fill(database);
     for (const char* table :
          {"FillTemplate", "FillSlot", "FillQuestion", "FillTask", "FillSession", "FillNumber"})
         database.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));

@@ -154,9 +154,10 @@ private Q_SLOTS:
 
     // Each student action through the lesson engine, on a database without the attempts table
     // (the cost the actions always had) and on one with it: on a server the same statements,
-    // the attempts riding in the score's own; the embedded database wraps the two writes in a
-    // transaction. The first action with attempts to write also reads the schema version, once
-    // for the connection.
+    // the attempts and their counts riding in the score's own; the embedded database writes the
+    // attempts, their counts and the student's count after the score, in a transaction. The
+    // first action with attempts to write also reads the schema version, once for the
+    // connection.
     void studentActions()
     {
         struct Action
@@ -225,7 +226,7 @@ private Q_SLOTS:
             const Action& action = actions[i];
             const bool transaction = action.attempts && m_db.engine() == db::Engine::Sqlite;
             QVERIFY2(measured[0][i] == quint64(action.statements) &&
-                         measured[1][i] == quint64(action.statements + (transaction ? 3 : 0)),
+                         measured[1][i] == quint64(action.statements + (transaction ? 5 : 0)),
                      qPrintable(QStringLiteral("%1: %2 and %3 statements")
                                     .arg(action.name)
                                     .arg(measured[0][i])

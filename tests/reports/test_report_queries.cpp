@@ -5,11 +5,13 @@
 
 #include "ClassScenario.h"
 
+#include "db/AttemptCounts.h"
 #include "db/DatabaseError.h"
 #include "lessons/LessonList.h"
 #include "lessons/Progress.h"
 #include "reports/ReportQueries.h"
 #include "reports/ReportTables.h"
+#include "users/UserDeletion.h"
 
 #include <QtTest>
 
@@ -226,11 +228,22 @@ private Q_SLOTS:
         QCOMPARE(report.lessons[0].standing.completed, history.ended);
     }
 
+    // The class-wide reports read the counts kept as the attempts are written, or on a
+    // database that predates them count the attempts themselves: both give the same figures.
+    void countedOrNot_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("counts kept") << db::schema::currentVersion;
+        QTest::newRow("attempts alone") << db::schema::countsVersion - 1;
+    }
+
     // Each question's first tries and wrong lines, each sentence's students, penalties and
     // Help, each word's refusals, in both lessons.
+    void aLessonsItemsCountTheClassesTries_data() { countedOrNot_data(); }
     void aLessonsItemsCountTheClassesTries()
     {
-        LESSON_FIXTURE_START(m_db, "syntavo_report_queries");
+        QFETCH(int, version);
+        LESSON_FIXTURE_START(m_db, "syntavo_report_queries", version);
         fillClass();
         const LessonItems items = lessonItems(database(), sv, nouns);
         QCOMPARE(items.lesson.name, nounsName);
@@ -307,9 +320,11 @@ private Q_SLOTS:
     }
 
     // The matrix of a workbook and of one lesson, and the words behind two of its cells.
+    void theConfusionsAndTheWordsBehindThem_data() { countedOrNot_data(); }
     void theConfusionsAndTheWordsBehindThem()
     {
-        LESSON_FIXTURE_START(m_db, "syntavo_report_queries");
+        QFETCH(int, version);
+        LESSON_FIXTURE_START(m_db, "syntavo_report_queries", version);
         fillClass();
         const ConfusionMatrix workbook = confusionMatrix(database(), sv, std::nullopt);
         QVERIFY(!workbook.lesson);
@@ -347,6 +362,39 @@ private Q_SLOTS:
                  QStringList{"Commas 1.1 \"Yes sir\" #1 Yes x2"});
         QCOMPARE(wordsOf(commas, PS_ADJECTIVE, PS_NOUN), QStringList());
         QCOMPARE(wordsOf(std::nullopt, PS_ADJECTIVE, PUNC_COMMA), QStringList());
+    }
+
+    // The counts kept action by action are those the attempts make, students per sentence
+    // included, before and after a student who tried things is deleted (no count left at 0).
+    void theKeptCountsAreTheAttempts()
+    {
+        LESSON_FIXTURE_START(m_db, "syntavo_report_queries");
+        fillClass();
+        const auto rowsOf = [&](const QString& counts) {
+            QStringList columns{"workbook_id", "lesson_id", "task_id", "problem_id"};
+            columns << db::attempt_counts::detailKeys() << "attempts"
+                    << "word_text";
+            db::Query query(database());
+            query.setSql(QStringLiteral("SELECT * FROM (%1) AS C ORDER BY %2")
+                             .arg(counts, columns.mid(0, columns.size() - 2).join(", ")));
+            QStringList rows;
+            for (query.open(); !query.eof(); query.next()) {
+                QStringList values;
+                for (const QString& column : columns)
+                    values << query.fieldAsString(column);
+                rows << values.join('|');
+            }
+            return rows;
+        };
+        const QString kept = "SELECT * FROM AttemptCounts";
+        const QStringList before = rowsOf(kept);
+        QCOMPARE(before, rowsOf(db::attempt_counts::countedSelect()));
+        QVERIFY(before.filter(QRegularExpression("^SV\\|\\d+\\|\\d+\\|\\d+\\|0\\|")).size() >= 2);
+
+        users::deleteUser(database(), "ADA");
+        const QStringList after = rowsOf(kept);
+        QVERIFY(after != before);
+        QCOMPARE(after, rowsOf(db::attempt_counts::countedSelect()));
     }
 
     // A class of any size costs the overview two statements and a student three, on a

@@ -244,7 +244,7 @@ void TestInstallCli::standaloneLifeKeepsData()
     const QString file = program + QStringLiteral("/data/syntavo.db");
     const ToolRun created = runTool({"create-standalone", program}, environment());
     SYNTAVO_TOOL_EXITS(created, 0);
-    QCOMPARE(created.output.trimmed(), "created " + file + " (schema version 3)");
+    QCOMPARE(created.output.trimmed(), "created " + file + " (schema version 4)");
 
     const QString ini = m_files->path(QStringLiteral("announce.ini"));
     const ToolRun imported =
@@ -266,7 +266,7 @@ void TestInstallCli::standaloneLifeKeepsData()
     // Running it again upgrades nothing and keeps users and content.
     const ToolRun again = runTool({"create-standalone", program}, environment());
     SYNTAVO_TOOL_EXITS(again, 0);
-    QCOMPARE(again.output.trimmed(), "kept " + file + " (schema version 3)");
+    QCOMPARE(again.output.trimmed(), "kept " + file + " (schema version 4)");
     db::Database database(db::ConnectionConfig::standalone(program + "/data"));
     database.open();
     db::Query query(database);

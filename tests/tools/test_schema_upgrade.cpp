@@ -1,7 +1,8 @@
 // syntavo-install upgrade on both engines: a database of schema version 1 with students' work
 // in it becomes the current version in place, every row as it was; run again, nothing changes;
 // and the program's client then records attempts beside its scores. A version-2 database keeps
-// its attempts and gains the reports' indexes, which SQLite then takes for a student's work.
+// its attempts and gains the reports' indexes, which SQLite then takes for a student's work,
+// and the counts of its attempts.
 
 #include "ToolProcess.h"
 #include "WorkbookFixture.h"
@@ -55,6 +56,20 @@ private:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PGPASSWORD"), m_config.password);
         return runTool(QStringList{"upgrade"} + target(), env);
+    }
+
+    // The counts by task|problem|kind|attempts, in key order.
+    static QStringList counts(db::Database& database)
+    {
+        db::Query query(database);
+        query.setSql("SELECT task_id, problem_id, kind, attempts FROM AttemptCounts "
+                     "ORDER BY task_id, problem_id, kind, mark_tried");
+        QStringList rows;
+        for (query.open(); !query.eof(); query.next())
+            rows << QStringLiteral("%1|%2|%3|%4")
+                        .arg(query.fieldAsString("task_id"), query.fieldAsString("problem_id"),
+                             query.fieldAsString("kind"), query.fieldAsString("attempts"));
+        return rows;
     }
 
     static void exec(db::Database& database, const QString& sql, const QVariantList& values = {})
@@ -198,9 +213,11 @@ private Q_SLOTS:
         const ToolRun upgraded = upgrade();
         SYNTAVO_TOOL_EXITS(upgraded, 0);
         QCOMPARE(upgraded.output.trimmed(),
-                 QStringLiteral("upgraded %1 from schema version 1 to 3").arg(described));
+                 QStringLiteral("upgraded %1 from schema version 1 to %2")
+                     .arg(described)
+                     .arg(db::schema::currentVersion));
         database.open();
-        QCOMPARE(db::schema::version(database), 3);
+        QCOMPARE(db::schema::version(database), db::schema::currentVersion);
         QCOMPARE(rows(database), before);
         QVERIFY(database.tableExists("UserAttempts"));
         const QStringList shape = schemaShape(database);
@@ -210,8 +227,9 @@ private Q_SLOTS:
 
         const ToolRun again = upgrade();
         SYNTAVO_TOOL_EXITS(again, 0);
-        QCOMPARE(again.output.trimmed(),
-                 QStringLiteral("kept %1 (schema version 3)").arg(described));
+        QCOMPARE(again.output.trimmed(), QStringLiteral("kept %1 (schema version %2)")
+                                             .arg(described)
+                                             .arg(db::schema::currentVersion));
         database.open();
         QCOMPARE(rows(database), before);
         QCOMPARE(schemaShape(database), shape);
@@ -236,9 +254,12 @@ private Q_SLOTS:
         written.open();
         QCOMPARE(written.fieldAsInteger("attempts"), 1);
         QCOMPARE(written.fieldAsInteger("marks"), 2);
+        written.close();
+        // And counts it: the Help, and the student on the sentence.
+        QCOMPARE(counts(program), QStringList({"20|2|0|1", "20|2|3|1"}));
     }
 
-    void aVersionTwoDatabaseKeepsItsAttemptsAndGainsTheReportIndexes()
+    void aVersionTwoDatabaseKeepsItsAttemptsAndGainsTheReportIndexesAndCounts()
     {
         db::Database database(m_config);
         database.open();
@@ -258,11 +279,15 @@ private Q_SLOTS:
         const ToolRun upgraded = upgrade();
         SYNTAVO_TOOL_EXITS(upgraded, 0);
         QCOMPARE(upgraded.output.trimmed(),
-                 QStringLiteral("upgraded %1 from schema version 2 to 3").arg(m_config.describe()));
+                 QStringLiteral("upgraded %1 from schema version 2 to %2")
+                     .arg(m_config.describe())
+                     .arg(db::schema::currentVersion));
         database.open();
-        QCOMPARE(db::schema::version(database), 3);
+        QCOMPARE(db::schema::version(database), db::schema::currentVersion);
         QCOMPARE(rows(database), before);
         QCOMPARE(attempts(database), attemptsBefore);
+        // The attempts already there are counted: one student, each mark refused once.
+        QCOMPARE(counts(database), QStringList({"20|1|0|1", "20|1|2|1", "20|1|2|1"}));
         const QString shape = schemaShape(database).join('\n').toLower();
         QVERIFY2(shape.contains("userattempts_student_work") &&
                      shape.contains("userattempts_refused_marks") &&

@@ -97,7 +97,7 @@ void TestServerSetup::clientRoleWritesRowsButNoTables()
     const ToolRun setUp = createServer(clientRole, passwordFile);
     SYNTAVO_TOOL_EXITS(setUp, 0);
     QCOMPARE(setUp.output.trimmed(),
-             QStringLiteral("set up %1 (schema version 3) with client role \"%2\" and its "
+             QStringLiteral("set up %1 (schema version 4) with client role \"%2\" and its "
                             "password")
                  .arg(m_admin.describe(), clientRole));
 

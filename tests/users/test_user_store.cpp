@@ -330,7 +330,9 @@ private Q_SLOTS:
         QTest::newRow("add") << "add" << 1;
         QTest::newRow("change: locate, update") << "change" << 2;
         QTest::newRow("store password again: locate, update") << "store password again" << 2;
-        QTest::newRow("delete: begin, five tables, commit") << "delete" << 7;
+        // The class's counts lose the user's attempts, and the counts that reach nothing go.
+        QTest::newRow("delete: begin, counts less the user's, empty counts, five tables, commit")
+            << "delete" << 9;
     }
 
     // Each statement is a wait on a remote server.

@@ -1,5 +1,6 @@
 #include "db/Schema.h"
 
+#include "db/AttemptCounts.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/Names.h"
@@ -203,6 +204,11 @@ const std::vector<std::function<void(Database&)>>& upgradeSteps()
             grantAsScores(database, QStringLiteral("UserAttempts"));
         },
         addReportIndexes,
+        [](Database& database) {
+            createTables(database, {attempt_counts::table()});
+            grantAsScores(database, QStringLiteral("AttemptCounts"));
+            attempt_counts::fill(database);
+        },
     };
     return steps;
 }
@@ -213,6 +219,7 @@ std::vector<TableDef> userTables()
 {
     std::vector<TableDef> tables = firstVersionTables();
     tables.push_back(attemptsTable());
+    tables.push_back(attempt_counts::table());
     return tables;
 }
 

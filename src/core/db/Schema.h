@@ -43,9 +43,11 @@ struct TableDef
 namespace schema {
 
 // The schema version this build writes and expects.
-constexpr int currentVersion = 3;
+constexpr int currentVersion = 4;
 // The first version with the attempts table (UserAttempts).
 constexpr int attemptsVersion = 2;
+// The first version that keeps the attempts counted by item (AttemptCounts).
+constexpr int countsVersion = 4;
 
 // The user tables of the current version.
 std::vector<TableDef> userTables();

@@ -1,5 +1,6 @@
 #include "lessons/Attempt.h"
 
+#include "db/AttemptCounts.h"
 #include "db/FieldValue.h"
 #include "diagram/SpeechPartSet.h"
 
@@ -131,6 +132,53 @@ QString attemptsDocument(const std::vector<Attempt>& attempts)
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
 }
 
+namespace {
+
+// A detail of the attempt `e` of the JSON text, typed.
+QString detailValue(const DetailColumn& column, bool server)
+{
+    return server ? QStringLiteral("CAST(e.doc ->> '%1' AS %2)")
+                        .arg(QLatin1String(column.name), QLatin1String(column.serverType))
+                  : QStringLiteral("json_extract(e.value, '$.%1')").arg(QLatin1String(column.name));
+}
+
+QString detailValue(const char* name, bool server)
+{
+    for (const DetailColumn& column : detailColumns)
+        if (qstrcmp(column.name, name) == 0)
+            return detailValue(column, server);
+    Q_UNREACHABLE();
+}
+
+// The attempts of :attempts as `e`, after `joined` when it is given.
+QString attemptElements(bool server, const QString& joined)
+{
+    return (joined.isEmpty() ? QString() : joined + QStringLiteral(", ")) +
+           (server ? QStringLiteral("json_array_elements(CAST(:attempts AS json)) WITH "
+                                    "ORDINALITY AS e(doc, n)")
+                   : QStringLiteral("json_each(:attempts) AS e"));
+}
+
+// The entry's item as the counts table keys it, then `details`; and the upsert that adds a
+// row's attempts to the count it meets.
+QString upsertCount(const QString& details, const QString& attempts, const QString& rest)
+{
+    QStringList keys{QStringLiteral("workbook_id"), QStringLiteral("lesson_id"),
+                     QStringLiteral("task_id"), QStringLiteral("problem_id")};
+    keys << db::attempt_counts::detailKeys();
+    return QStringLiteral(
+               "INSERT INTO AttemptCounts AS c\n"
+               "       (%1, attempts, word_text)\n"
+               "SELECT CAST(:wid AS VARCHAR(16)), CAST(:lid AS INTEGER),\n"
+               "       CAST(:task AS INTEGER), CAST(:attempt_problem AS INTEGER),\n"
+               "       %2, %3\n"
+               "%4\n"
+               "ON CONFLICT (%1) DO UPDATE SET attempts = c.attempts + excluded.attempts")
+        .arg(keys.join(QStringLiteral(", ")), details, attempts, rest);
+}
+
+} // namespace
+
 // The attempts travel as one JSON text, so that the statement's text, prepared once per
 // connection, is the same however many attempts an action brings.
 QString insertAttemptsSql(db::Engine engine, const QString& joined)
@@ -138,16 +186,9 @@ QString insertAttemptsSql(db::Engine engine, const QString& joined)
     const bool server = engine == db::Engine::Postgres;
     QStringList names, values;
     for (const DetailColumn& column : detailColumns) {
-        const QString name = QLatin1String(column.name);
-        names << name;
-        values << (server ? QStringLiteral("CAST(e.doc ->> '%1' AS %2)")
-                                .arg(name, QLatin1String(column.serverType))
-                          : QStringLiteral("json_extract(e.value, '$.%1')").arg(name));
+        names << QLatin1String(column.name);
+        values << detailValue(column, server);
     }
-    const QString elements =
-        server ? QStringLiteral("json_array_elements(CAST(:attempts AS json)) WITH ORDINALITY "
-                                "AS e(doc, n)")
-               : QStringLiteral("json_each(:attempts) AS e");
     return QStringLiteral("INSERT INTO UserAttempts\n"
                           "       (user_id, workbook_id, lesson_id, task_id, problem_id,\n"
                           "        %1)\n"
@@ -155,11 +196,51 @@ QString insertAttemptsSql(db::Engine engine, const QString& joined)
                           "       CAST(:lid AS INTEGER), CAST(:task AS INTEGER),\n"
                           "       CAST(:attempt_problem AS INTEGER),\n"
                           "       %2\n"
-                          "FROM   %3%4\n"
-                          "ORDER BY %5")
+                          "FROM   %3\n"
+                          "ORDER BY %4")
         .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(",\n       ")),
-             joined.isEmpty() ? QString() : joined + QStringLiteral(", "), elements,
+             attemptElements(server, joined),
              server ? QStringLiteral("e.n") : QStringLiteral("e.key"));
+}
+
+QString countAttemptsSql(db::Engine engine, const QString& joined)
+{
+    const bool server = engine == db::Engine::Postgres;
+    QStringList keys;
+    for (const QString& key : db::attempt_counts::detailKeys())
+        keys << db::attempt_counts::detailKey(key, detailValue(key.toLatin1().constData(), server));
+    return upsertCount(keys.join(QStringLiteral(",\n       ")),
+                       QStringLiteral("count(*), min(%1)").arg(detailValue("word_text", server)),
+                       QStringLiteral("FROM   %1\n"
+                                      "WHERE  1 = 1\n"
+                                      "GROUP BY %2")
+                           .arg(attemptElements(server, joined), keys.join(QStringLiteral(", "))));
+}
+
+// A student counts on a sentence from the first refused mark or Help there: the attempts
+// already written are read before this action's are.
+QString countStudentSql(db::Engine engine, const QString& joined)
+{
+    const bool server = engine == db::Engine::Postgres;
+    QStringList noDetails;
+    for (qsizetype i = 1; i < db::attempt_counts::detailKeys().size(); ++i)
+        noDetails << QStringLiteral("-1");
+    return upsertCount(
+        QStringLiteral("%1, %2")
+            .arg(db::attempt_counts::studentsKind)
+            .arg(noDetails.join(QStringLiteral(", "))),
+        QStringLiteral("1, NULL"),
+        QStringLiteral(
+            "%1WHERE  EXISTS (SELECT 1 FROM %2 WHERE %3 IN (%4, %5))\n"
+            "       AND NOT EXISTS (\n"
+            "           SELECT 1 FROM UserAttempts\n"
+            "           WHERE  user_id = :uid AND workbook_id = :wid AND lesson_id = :lid\n"
+            "                  AND task_id = :task AND problem_id = :attempt_problem\n"
+            "                  AND kind IN (%4, %5))")
+            .arg(joined.isEmpty() ? QString() : QStringLiteral("FROM   %1\n").arg(joined),
+                 attemptElements(server, {}), detailValue("kind", server))
+            .arg(int(AttemptKind::RefusedMark))
+            .arg(int(AttemptKind::Help)));
 }
 
 } // namespace lessons

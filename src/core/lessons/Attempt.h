@@ -73,5 +73,11 @@ QString attemptsDocument(const std::vector<Attempt>& attempts);
 // Appends every attempt of :attempts, in order, to the entry :uid, :wid, :lid, :task,
 // :attempt_problem, once for each row of `joined` when it is given (a table or a CTE).
 QString insertAttemptsSql(db::Engine engine, const QString& joined = {});
+// Adds the attempts of :attempts to their counts (AttemptCounts), and counts the student :uid
+// on the entry when this action brings the first refused mark or Help there; with the same
+// parameters and `joined` as insertAttemptsSql. A student's count reads the attempts written
+// before, so on the embedded database it runs before the attempts are appended.
+QString countAttemptsSql(db::Engine engine, const QString& joined = {});
+QString countStudentSql(db::Engine engine, const QString& joined = {});
 
 } // namespace lessons

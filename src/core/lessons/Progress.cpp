@@ -95,17 +95,18 @@ void TProgress::startHistory()
 }
 
 // One statement while the task's row exists; a second one creates it the first time. The
-// attempts go with the score they were scored in: on a server in the same statement, which
-// appends them only once the row was found (the second statement appends them otherwise), in
-// the embedded database in one transaction. A database without the attempts table keeps the
-// scores alone.
+// attempts and their counts go with the score they were scored in: on a server in the same
+// statement, which appends them only once the row was found (the second statement appends them
+// otherwise), in the embedded database in one transaction. A database without the attempts
+// table keeps the scores alone, one without the counts the scores and the attempts.
 bool TProgress::UpdateUserScore(int problemID, int possible, int earned, int errors,
                                 const std::vector<lessons::Attempt>& attempts)
 {
     const ScoreChange change{problemID == 0 ? m_state.currentTask.problemID : problemID, possible,
                              earned, errors};
     try {
-        if (attempts.empty() || m_database.schemaVersion() < db::schema::attemptsVersion) {
+        const int version = attempts.empty() ? 0 : m_database.schemaVersion();
+        if (version < db::schema::attemptsVersion) {
             if (updateScore(change, {}) == 0)
                 insertScore(change, {});
         } else if (m_database.engine() == db::Engine::Postgres) {
@@ -115,10 +116,17 @@ bool TProgress::UpdateUserScore(int problemID, int possible, int earned, int err
             db::Transaction transaction(m_database);
             if (updateScore(change, {}) == 0)
                 insertScore(change, {});
-            db::Query insert(m_database);
-            insert.setSql(lessons::insertAttemptsSql(db::Engine::Sqlite));
-            bindAttempts(insert, attempts);
-            insert.execSql();
+            QStringList statements;
+            if (version >= db::schema::countsVersion)
+                statements << lessons::countStudentSql(db::Engine::Sqlite)
+                           << lessons::countAttemptsSql(db::Engine::Sqlite);
+            statements << lessons::insertAttemptsSql(db::Engine::Sqlite);
+            for (const QString& statement : statements) {
+                db::Query write(m_database);
+                write.setSql(statement);
+                bindAttempts(write, attempts);
+                write.execSql();
+            }
             transaction.commit();
         }
     } catch (const db::EffDatabaseError& error) {
@@ -126,6 +134,17 @@ bool TProgress::UpdateUserScore(int problemID, int possible, int earned, int err
         return false;
     }
     return true;
+}
+
+// The counts that go with the attempts on a server, as CTEs after `joined`'s, when the
+// database keeps them.
+QString TProgress::countsOnServer(const QString& joined)
+{
+    if (m_database.schemaVersion() < db::schema::countsVersion)
+        return {};
+    return QStringLiteral(",\ncounted AS (\n%1),\nstudent AS (\n%2)")
+        .arg(lessons::countAttemptsSql(db::Engine::Postgres, joined),
+             lessons::countStudentSql(db::Engine::Postgres, joined));
 }
 
 int TProgress::updateScore(const ScoreChange& change, const std::vector<lessons::Attempt>& attempts)
@@ -141,12 +160,14 @@ int TProgress::updateScore(const ScoreChange& change, const std::vector<lessons:
                        "       AND workbook_id = :wid\n"
                        "       AND lesson_id = :lid\n"
                        "       AND task_id = :task");
+    if (attempts.empty())
+        return writeScore(update, change, attempts);
     // As many rows as attempts when the score row was there, none otherwise.
-    const QString withAttempts =
-        QStringLiteral("WITH scored AS (\n%1\nRETURNING 1)\n%2")
-            .arg(update,
-                 lessons::insertAttemptsSql(db::Engine::Postgres, QStringLiteral("scored")));
-    return writeScore(attempts.empty() ? update : withAttempts, change, attempts);
+    const QString scored = QStringLiteral("scored");
+    return writeScore(QStringLiteral("WITH scored AS (\n%1\nRETURNING 1)%2\n%3")
+                          .arg(update, countsOnServer(scored),
+                               lessons::insertAttemptsSql(db::Engine::Postgres, scored)),
+                      change, attempts);
 }
 
 void TProgress::insertScore(const ScoreChange& change,
@@ -158,9 +179,14 @@ void TProgress::insertScore(const ScoreChange& change,
                        "        pts_possible, pts_running, error_count, score)\n"
                        "VALUES (:wid, :lid, :uid, :task, :problem, :possible,\n"
                        "        :earned, :errors, 0)");
-    const QString withAttempts = QStringLiteral("WITH attempt AS (\n%1)\n%2")
-                                     .arg(lessons::insertAttemptsSql(db::Engine::Postgres), insert);
-    writeScore(attempts.empty() ? insert : withAttempts, change, attempts);
+    if (attempts.empty()) {
+        writeScore(insert, change, attempts);
+        return;
+    }
+    writeScore(
+        QStringLiteral("WITH attempt AS (\n%1)%2\n%3")
+            .arg(lessons::insertAttemptsSql(db::Engine::Postgres), countsOnServer({}), insert),
+        change, attempts);
 }
 
 int TProgress::writeScore(const QString& sql, const ScoreChange& change,

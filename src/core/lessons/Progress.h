@@ -51,6 +51,8 @@ private:
         int earned;
         int errors;
     };
+    // The CTEs that count a server's attempts after `joined`'s, when the database keeps counts.
+    QString countsOnServer(const QString& joined);
     // The rows changed: those of the score, or on a server with attempts, the attempts added.
     int updateScore(const ScoreChange& change, const std::vector<lessons::Attempt>& attempts);
     void insertScore(const ScoreChange& change, const std::vector<lessons::Attempt>& attempts);

@@ -3,6 +3,7 @@
 
 #include "reports/ReportQueries.h"
 
+#include "db/AttemptCounts.h"
 #include "db/Database.h"
 #include "db/Names.h"
 #include "db/Query.h"
@@ -81,20 +82,24 @@ LessonContent readContent(db::Database& database, const QString& prefix, int les
     return content;
 }
 
-// Statement 3: the lesson's attempts counted by problem, kind, answer line and refused mark.
+// Statement 3: the lesson's attempts counted by problem, kind, answer line and refused mark,
+// and each sentence's students.
 void readItemAttempts(db::Database& database, const QString& prefix, LessonItems& items,
                       LessonContent& content)
 {
     db::Query query(database);
-    query.setSql(QStringLiteral(
-        "SELECT   task_id, problem_id, kind, answer_line, word_position, mark_tried,\n"
-        "         marks_wanted, count(*) AS attempts, min(word_text) AS word,\n"
-        "         sum(CASE WHEN first_try THEN 1 ELSE 0 END) AS first_tries,\n"
-        "         sum(CASE WHEN first_try AND answer_right THEN 1 ELSE 0 END) AS first_right\n"
-        "FROM     UserAttempts\n"
-        "WHERE    workbook_id = :wid AND lesson_id = :lid\n"
-        "GROUP BY task_id, problem_id, kind, answer_line, word_position, mark_tried,\n"
-        "         marks_wanted"));
+    query.setSql(
+        QStringLiteral(
+            "SELECT   task_id, problem_id, kind, answer_line, word_position, mark_tried,\n"
+            "         marks_wanted, sum(attempts) AS attempts, min(word_text) AS word,\n"
+            "         sum(CASE WHEN first_try = 1 THEN attempts ELSE 0 END) AS first_tries,\n"
+            "         sum(CASE WHEN first_try = 1 AND answer_right = 1 THEN attempts ELSE 0 END)\n"
+            "         AS first_right\n"
+            "FROM     %1\n"
+            "WHERE    workbook_id = :wid AND lesson_id = :lid\n"
+            "GROUP BY task_id, problem_id, kind, answer_line, word_position, mark_tried,\n"
+            "         marks_wanted")
+            .arg(db::attempt_counts::source(database)));
     query.setParam(QStringLiteral("wid"), prefix);
     query.setParam(QStringLiteral("lid"), items.lesson.lessonId);
 
@@ -112,20 +117,25 @@ void readItemAttempts(db::Database& database, const QString& prefix, LessonItems
         int triedMark = 0;
     };
     std::map<std::tuple<int, int, int>, WordCounts> words;
+    std::map<ProblemKey, int> students;
 
     for (query.open(); !query.eof(); query.next()) {
         const ProblemKey problem{query.fieldAsInteger(QStringLiteral("task_id")),
                                  query.fieldAsInteger(QStringLiteral("problem_id"))};
         const int attempts = query.fieldAsInteger(QStringLiteral("attempts"));
-        switch (lessons::AttemptKind(query.fieldAsInteger(QStringLiteral("kind")))) {
+        const int kind = query.fieldAsInteger(QStringLiteral("kind"));
+        if (kind == db::attempt_counts::studentsKind) {
+            students[problem] += attempts;
+            continue;
+        }
+        switch (lessons::AttemptKind(kind)) {
         case lessons::AttemptKind::QuestionAnswer:
             if (const auto at = questionAt.find(problem); at != questionAt.end()) {
                 QuestionItem& question = content.questions[at->second];
                 question.firstTries += query.fieldAsInteger(QStringLiteral("first_tries"));
                 question.firstTriesRight += query.fieldAsInteger(QStringLiteral("first_right"));
-                if (!query.isNull(QStringLiteral("answer_line")))
-                    chosen[problem][query.fieldAsInteger(QStringLiteral("answer_line"))] +=
-                        attempts;
+                if (const int line = query.fieldAsInteger(QStringLiteral("answer_line")); line >= 0)
+                    chosen[problem][line] += attempts;
             }
             break;
         case lessons::AttemptKind::RefusedMark: {
@@ -189,26 +199,6 @@ void readItemAttempts(db::Database& database, const QString& prefix, LessonItems
     }
     std::stable_sort(items.words.begin(), items.words.end(),
                      [](const WordItem& a, const WordItem& b) { return a.refusals > b.refusals; });
-}
-
-// Statement 4: how many students worked each sentence.
-void readSentenceStudents(db::Database& database, const QString& prefix, LessonContent& content)
-{
-    db::Query query(database);
-    query.setSql(
-        QStringLiteral("SELECT   task_id, problem_id, count(DISTINCT user_id) AS students\n"
-                       "FROM     UserAttempts\n"
-                       "WHERE    workbook_id = :wid AND lesson_id = :lid\n"
-                       "         AND kind IN (2, 3)\n"
-                       "GROUP BY task_id, problem_id"));
-    query.setParam(QStringLiteral("wid"), prefix);
-    query.setParam(QStringLiteral("lid"), content.lessonId);
-    std::map<ProblemKey, int> students;
-    for (query.open(); !query.eof(); query.next())
-        students[{query.fieldAsInteger(QStringLiteral("task_id")),
-                  query.fieldAsInteger(QStringLiteral("problem_id"))}] =
-            query.fieldAsInteger(QStringLiteral("students"));
-    query.close();
     for (SentenceItem& sentence : content.sentences) {
         sentence.students = students[{sentence.taskId, sentence.problemId}];
         const int refusals = content.refusals[{sentence.taskId, sentence.problemId}];
@@ -219,12 +209,12 @@ void readSentenceStudents(db::Database& database, const QString& prefix, LessonC
 
 } // namespace
 
-// Four statements: the workbook, lesson and schema version; the questions and sentences; the
-// attempts counted by item; the students of each sentence.
+// Three statements: the workbook, lesson and schema version; the questions and sentences; the
+// attempts counted by item, with the students of each sentence.
 LessonItems lessonItems(db::Database& database, const QString& prefix, int lessonId,
                         const ReportControl& control)
 {
-    ReportSteps steps(control, 4);
+    ReportSteps steps(control, 3);
     const ReportHeader header =
         steps.step([&] { return readHeader(database, prefix, std::nullopt, lessonId); });
     LessonItems items;
@@ -233,13 +223,10 @@ LessonItems lessonItems(db::Database& database, const QString& prefix, int lesso
     items.lesson = *header.lesson;
     items.attemptsRecorded = header.attemptsRecorded();
     LessonContent content = steps.step([&] { return readContent(database, prefix, lessonId); });
-    if (items.attemptsRecorded) {
+    if (items.attemptsRecorded)
         steps.step([&] { readItemAttempts(database, prefix, items, content); });
-        steps.step([&] { readSentenceStudents(database, prefix, content); });
-    } else {
+    else
         steps.skip();
-        steps.skip();
-    }
     items.questions = std::move(content.questions);
     items.sentences = std::move(content.sentences);
     return items;
@@ -279,11 +266,11 @@ ConfusionMatrix confusionMatrix(db::Database& database, const QString& prefix,
     }
     db::Query query(database);
     const QString condition = refusedMarksIn(query, prefix, lessonId);
-    query.setSql(QStringLiteral("SELECT   mark_tried, marks_wanted, count(*) AS attempts\n"
-                                "FROM     UserAttempts\n"
-                                "WHERE    %1\n"
+    query.setSql(QStringLiteral("SELECT   mark_tried, marks_wanted, sum(attempts) AS attempts\n"
+                                "FROM     %1\n"
+                                "WHERE    %2\n"
                                 "GROUP BY mark_tried, marks_wanted")
-                     .arg(condition));
+                     .arg(db::attempt_counts::source(database), condition));
     ConfusionCounts counts;
     for (query.open(); !query.eof(); query.next())
         countConfusion(counts, query.fieldAsInteger(QStringLiteral("mark_tried")),
@@ -316,8 +303,8 @@ std::vector<ConfusedWord> confusedWords(db::Database& database, const QString& p
                      "SELECT   A.lesson_id, L.sequence, L.name, A.task_id, A.problem_id,\n"
                      "         A.word_position, A.word, A.attempts, D.phrase, D.problem_type\n"
                      "FROM     (SELECT   lesson_id, task_id, problem_id, word_position,\n"
-                     "                   min(word_text) AS word, count(*) AS attempts\n"
-                     "          FROM     UserAttempts\n"
+                     "                   min(word_text) AS word, sum(attempts) AS attempts\n"
+                     "          FROM     %4\n"
                      "          WHERE    %1 AND mark_tried = :tried\n"
                      "                   AND (marks_wanted & :wanted_bit) <> 0\n"
                      "          GROUP BY lesson_id, task_id, problem_id, word_position) A\n"
@@ -327,7 +314,8 @@ std::vector<ConfusedWord> confusedWords(db::Database& database, const QString& p
                      "ORDER BY A.attempts DESC, L.sequence, A.lesson_id, A.task_id, A.problem_id,\n"
                      "         A.word_position")
                      .arg(condition, db::workbookTable(prefix, QStringLiteral("Lesson")),
-                          db::workbookTable(prefix, QStringLiteral("Diagram"))));
+                          db::workbookTable(prefix, QStringLiteral("Diagram")),
+                          db::attempt_counts::source(database)));
     std::vector<ConfusedWord> words;
     for (query.open(); !query.eof(); query.next()) {
         ConfusedWord word;

@@ -1,5 +1,6 @@
 #include "users/UserDeletion.h"
 
+#include "db/AttemptCounts.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
@@ -22,8 +23,12 @@ const char* const userTables[] = {"UserAttempts", "UserHistory", "LessonScores",
 
 void deleteUser(db::Database& database, const QString& userID)
 {
-    const bool attempts = database.schemaVersion() >= db::schema::attemptsVersion;
+    const int version = database.schemaVersion();
+    const bool attempts = version >= db::schema::attemptsVersion;
     db::Transaction transaction(database);
+    // The class's counts no longer hold what the user tried.
+    if (version >= db::schema::countsVersion)
+        db::attempt_counts::subtractUser(database, userID);
     for (const char* table : userTables) {
         if (!attempts && qstrcmp(table, "UserAttempts") == 0)
             continue;
