@@ -9,6 +9,7 @@
 #include "reports/ReportLook.h"
 #include "reports/StudentView.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -273,8 +274,15 @@ private Q_SLOTS:
         QTest::mouseClick(map, Qt::LeftButton, {}, map->cellCentre(0, 3));
         QCOMPARE(opened.count(), 1);
         // From there, down three rows to Comma and Enter: Period given where a comma was wanted.
-        for (int i = 0; i < 3; ++i)
+        // A screen reader reads the cell the cursor is on.
+        QStringList told;
+        for (int i = 0; i < 3; ++i) {
             QTest::keyClick(map, Qt::Key_Down);
+            told << QAccessible::queryAccessibleInterface(map)->text(QAccessible::Description);
+        }
+        QCOMPARE(told, QStringList({"Marked as Period where Adjective was wanted: none",
+                                    "Marked as Period where Adverb was wanted: none",
+                                    "Marked as Period where Comma was wanted: 3 times"}));
         QTest::keyClick(map, Qt::Key_Return);
         QCOMPARE(opened.count(), 2);
         QCOMPARE(opened.last().at(0).value<TSpeechPart>(), diagram::PUNC_PERIOD);

@@ -2,6 +2,7 @@
 
 #include "reports/ReportLook.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -45,11 +46,28 @@ HeatMapGeometry HeatMapWidget::geometry() const
 void HeatMapWidget::setMap(HeatMap map)
 {
     m_map = std::move(map);
-    m_current.reset();
-    if (!m_map.isEmpty())
-        m_current = QPoint(0, 0);
+    setCurrent(m_map.isEmpty() ? std::nullopt : std::optional<QPoint>(QPoint(0, 0)));
     updateGeometry();
+}
+
+void HeatMapWidget::setCurrent(std::optional<QPoint> cell)
+{
+    m_current = cell;
     update();
+    QString description;
+    if (cell) {
+        const int count = m_map.counts[cell->y()][cell->x()];
+        description = QStringLiteral("%1: %2").arg(
+            confusionCaption(m_map.tried[cell->x()], m_map.wanted[cell->y()]),
+            count == 0   ? QStringLiteral("none")
+            : count == 1 ? QStringLiteral("once")
+                         : QStringLiteral("%1 times").arg(count));
+    }
+    if (description == accessibleDescription())
+        return;
+    setAccessibleDescription(description);
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 QSize HeatMapWidget::sizeHint() const
@@ -110,14 +128,12 @@ void HeatMapWidget::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    m_current = cell;
-    update();
+    setCurrent(cell);
 }
 
 void HeatMapWidget::activate(QPoint cell)
 {
-    m_current = cell;
-    update();
+    setCurrent(cell);
     if (m_map.counts[cell.y()][cell.x()] > 0)
         Q_EMIT cellActivated(m_map.tried[cell.x()], m_map.wanted[cell.y()]);
 }

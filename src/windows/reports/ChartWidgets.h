@@ -50,6 +50,8 @@ protected:
 private:
     HeatMapGeometry geometry() const;
     void activate(QPoint cell);
+    // Moves the keyboard cursor, and tells a screen reader the cell it is on.
+    void setCurrent(std::optional<QPoint> cell);
 
     HeatMap m_map;
     std::optional<QPoint> m_current;

@@ -94,8 +94,7 @@ void ConfusionView::setWords(diagram::TSpeechPart tried, diagram::TSpeechPart wa
 {
     m_confusedWords = std::move(words);
     m_wordsShown = true;
-    m_wordHeading->setText(QStringLiteral("Marked as %1 where %2 was wanted")
-                               .arg(markCaption(tried), markCaption(wanted)));
+    m_wordHeading->setText(confusionCaption(tried, wanted));
     std::vector<QStringList> rows;
     for (const ConfusedWord& word : m_confusedWords)
         rows.push_back(

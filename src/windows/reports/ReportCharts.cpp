@@ -128,6 +128,12 @@ std::optional<QPoint> HeatMapGeometry::cellAt(const QPointF& point, const HeatMa
     return QPoint(column, row);
 }
 
+QString confusionCaption(diagram::TSpeechPart tried, diagram::TSpeechPart wanted)
+{
+    return QStringLiteral("Marked as %1 where %2 was wanted")
+        .arg(markCaption(tried), markCaption(wanted));
+}
+
 QColor heatColor(int count, int highest)
 {
     if (count <= 0 || highest <= 0)

@@ -56,6 +56,8 @@ struct HeatMapGeometry
 // Paints the map from (0, 0); `current` (x column, y row) is outlined.
 void paintHeatMap(QPainter& painter, const HeatMap& map, const HeatMapGeometry& geometry,
                   std::optional<QPoint> current = std::nullopt);
+// "Marked as X where Y was wanted", the words of a heat map's cell.
+QString confusionCaption(diagram::TSpeechPart tried, diagram::TSpeechPart wanted);
 // A cell's fill: white for none, to deep red for the map's highest count.
 QColor heatColor(int count, int highest);
 
