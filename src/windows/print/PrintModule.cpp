@@ -12,14 +12,26 @@
 
 namespace {
 
-bool showPrintDialog(QPrinter& printer, QWidget* parent)
+// The print dialog of a job; a certificate has one page, a report as many as it takes.
+bool showPrintDialog(QPrinter& printer, QWidget* parent, const QString& title, bool onePage)
 {
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Print Certificate"));
+    dialog.setWindowTitle(title);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintShowPageSize);
-    dialog.setMinMax(1, 1);
+    if (onePage)
+        dialog.setMinMax(1, 1);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool showCertificatePrintDialog(QPrinter& printer, QWidget* parent)
+{
+    return showPrintDialog(printer, parent, QStringLiteral("Print Certificate"), true);
+}
+
+bool showReportPrintDialog(QPrinter& printer, QWidget* parent)
+{
+    return showPrintDialog(printer, parent, QStringLiteral("Print Report"), false);
 }
 
 } // namespace
@@ -35,7 +47,7 @@ extern "C" Q_DECL_EXPORT void syntavo_print_certificate(const print::Certificate
     // Without a printer the dialog offers a PDF file: suggest one the student will find.
     if (QPrinterInfo::availablePrinters().isEmpty())
         printer.setOutputFileName(job.suggestedPdf);
-    const auto setUp = job.setUp ? job.setUp : showPrintDialog;
+    const auto setUp = job.setUp ? job.setUp : showCertificatePrintDialog;
     outcome.confirmed = setUp(printer, job.parent);
     if (!outcome.confirmed)
         return;
@@ -46,19 +58,6 @@ extern "C" Q_DECL_EXPORT void syntavo_print_certificate(const print::Certificate
     if (!outcome.printed)
         outcome.problem = certificate.problem();
 }
-
-namespace {
-
-bool showReportPrintDialog(QPrinter& printer, QWidget* parent)
-{
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Print Report"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                      QAbstractPrintDialog::PrintShowPageSize);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-} // namespace
 
 extern "C" Q_DECL_EXPORT void syntavo_print_report(const print::ReportJob& job,
                                                    print::PrintOutcome& outcome)
