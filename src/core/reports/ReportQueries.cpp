@@ -34,7 +34,7 @@ std::vector<Workbook> workbooks(db::Database& database)
 std::vector<Student> students(db::Database& database, const StudentFilter& filter)
 {
     db::Query query(database);
-    const QString condition = studentCondition(filter, query);
+    const QString condition = studentCondition(filter, database.engine(), query);
     query.setSql(QStringLiteral("SELECT U.user_id, U.first_name, U.last_name\n"
                                 "FROM   Users U\n"
                                 "WHERE  %1")
@@ -102,7 +102,7 @@ std::vector<StudentTallies> readStudentTallies(db::Database& database, const QSt
                                                const StudentFilter& filter)
 {
     db::Query query(database);
-    const QString condition = studentCondition(filter, query);
+    const QString condition = studentCondition(filter, database.engine(), query);
     query.setSql(QStringLiteral("SELECT   U.user_id, U.first_name, U.last_name, %1\n"
                                 "FROM     Users U\n"
                                 "LEFT JOIN UserHistory H ON H.user_id = U.user_id\n"

@@ -106,20 +106,25 @@ QString containsPattern(const QString& text)
 
 } // namespace
 
-QString studentCondition(const StudentFilter& filter, db::Query& query)
+QString studentCondition(const StudentFilter& filter, db::Engine engine, db::Query& query)
 {
     const QString students = QStringLiteral("U.is_admin IS NOT TRUE");
     if (filter.text.isEmpty())
         return students;
     // SQLite folds the case of A to Z only: comparing both the lower and the upper case of
-    // each side finds an accented letter typed in either case too.
+    // each side finds an accented letter typed in either case too. Its LIKE already ignores
+    // the case of A to Z, which is all its lower() and upper() change, so there the column is
+    // compared as it is: a district's whole user table is walked for a class.
     query.setParam(QStringLiteral("lower_text"), containsPattern(filter.text.toLower()));
     query.setParam(QStringLiteral("upper_text"), containsPattern(filter.text.toUpper()));
+    const QString match = engine == db::Engine::Sqlite
+                              ? QStringLiteral("%1 LIKE :lower_text ESCAPE '\\' OR "
+                                               "%1 LIKE :upper_text ESCAPE '\\'")
+                              : QStringLiteral("lower(%1) LIKE :lower_text ESCAPE '\\' OR "
+                                               "upper(%1) LIKE :upper_text ESCAPE '\\'");
     QStringList matches;
     for (const char* column : {"U.user_id", "U.first_name", "U.last_name"})
-        matches << QStringLiteral("lower(%1) LIKE :lower_text ESCAPE '\\' OR "
-                                  "upper(%1) LIKE :upper_text ESCAPE '\\'")
-                       .arg(QLatin1String(column));
+        matches << match.arg(QLatin1String(column));
     return QStringLiteral("%1 AND (%2)").arg(students, matches.join(QStringLiteral(" OR ")));
 }
 

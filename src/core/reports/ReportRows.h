@@ -3,6 +3,7 @@
 // lesson a report is about, a student's standing in a lesson from the history and score
 // rows, the students a filter selects, and the order of names.
 
+#include "db/ConnectionConfig.h"
 #include "lessons/ScoreTally.h"
 #include "reports/ReportData.h"
 
@@ -48,7 +49,7 @@ void addStandingRow(StandingTally& tally, const db::Query& row);
 LessonStanding standingOf(const StandingTally* tally);
 
 // The condition on the Users row U that a filter makes, with its parameters set on `query`.
-QString studentCondition(const StudentFilter& filter, db::Query& query);
+QString studentCondition(const StudentFilter& filter, db::Engine engine, db::Query& query);
 Student studentOf(const db::Query& row); // from user_id, first_name, last_name
 // Last name, first name (letter case aside, then with it), user ID.
 bool namedBefore(const Student& a, const Student& b);
