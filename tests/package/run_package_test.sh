@@ -43,7 +43,7 @@ dpkg-query -W -f='${Package}\n' | sort >"$work/packages-before"
 
 step "lintian"
 # Errors fail; warnings are listed and known (CHANGELOG.md's packaging notes say why each stays).
-lintian --no-tag-display-limit "$program_deb" "$server_deb" | tee "$work/lintian" || true
+lintian --tag-display-limit 0 "$program_deb" "$server_deb" | tee "$work/lintian" || true
 ! grep -q '^E: ' "$work/lintian" || fail "lintian reports errors"
 
 step "apt-get install"
