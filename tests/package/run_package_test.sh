@@ -51,8 +51,9 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$program_deb" "$server_de
   >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install"; exit 1; }
 dpkg-query -L syntavo syntavo-server | sort -u >"$work/listed"
 
-step "desktop-file-validate and appstreamcli validate"
+step "desktop-file-validate (says nothing when the entry is clean)"
 desktop-file-validate /usr/share/applications/org.syntavo.Syntavo.desktop || fail "desktop entry"
+step "appstreamcli validate"
 appstreamcli validate --no-net /usr/share/metainfo/org.syntavo.Syntavo.metainfo.xml ||
   fail "AppStream metadata"
 
