@@ -71,6 +71,7 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 
 step "first start as a new user"
+cd "$work" # the user may not enter the folder this ran from
 useradd --create-home --shell /bin/bash "$user"
 home=$(getent passwd "$user" | cut -d: -f6)
 # The user reads the driver from a folder of its own: the source tree may be private.
