@@ -12,6 +12,8 @@ packages=(
   openbox at-spi2-core python3-pyatspi python3-yaml dbus xdotool
   clang libclang-rt-14-dev llvm-14
   liblink-grammar-dev link-grammar-dictionaries-en
+  librsvg2-bin espeak-ng sox lame
+  dpkg-dev file lintian desktop-file-utils appstream man-db procps
   "$@"
 )
 missing=()

@@ -10,4 +10,11 @@ cd "$build"
 # Most tests wait on servers, child processes and timers more than they compute, so twice as
 # many run at once as there are processors.
 ctest --output-on-failure -j"$(($(nproc) * 2))"
+# The Debian packages made from this build, installed with apt-get, started as a new user and
+# removed again. It changes the machine (packages, a user), so it runs in CI, or as root with
+# SYNTAVO_PACKAGE_TEST=1; never in CTest, whose tests run side by side.
+if [ "${CI:-}" = true ] || [ "${SYNTAVO_PACKAGE_TEST:-}" = 1 ]; then
+  bash "$root/scripts/package.sh"
+  SYNTAVO_PACKAGE_TEST=1 bash "$root/tests/package/run_package_test.sh" "$build/packages"
+fi
 bash "$root/scripts/fuzz-replay.sh"

@@ -2,6 +2,7 @@
 
 #include "app/AboutWindow.h"
 #include "assets/Assets.h"
+#include "syntavo/Version.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -102,8 +103,8 @@ private Q_SLOTS:
         QCOMPARE(picture->pixmap().deviceIndependentSize().toSize(), QSize(360, 140));
         QVERIFY(notice->isReadOnly());
         const QString text = notice->toPlainText();
-        for (const char* part :
-             {"The Syntavo", "Version 1.0", "\u00A9 2026 Syntavo", "Fonts: Liberation Sans"})
+        for (const char* part : {"The Syntavo", "Version " SYNTAVO_VERSION "\n",
+                                 "\u00A9 2026 Syntavo", "Fonts: Liberation Sans"})
             QVERIFY2(text.contains(QString::fromUtf8(part)), part);
         QCOMPARE(ok->text(), QStringLiteral("OK"));
         QVERIFY(ok->isDefault());

@@ -411,6 +411,76 @@ private Q_SLOTS:
         QVERIFY2(look.isEmpty(), qPrintable(look.join("; ")));
     }
 
+    // An installed program's first-run page offers to set this computer up alone; the
+    // window then opens what the set-up made, or says why it cannot.
+    void standaloneSetUpFromTheFirstRunPage_data()
+    {
+        QTest::addColumn<QString>("made");        // "database", "not a database" or nothing
+        QTest::addColumn<QString>("toolProblem"); // what the set-up reports
+        QTest::addColumn<QString>("message");     // the start of the message shown; none
+        QTest::newRow("database made") << "database" << QString() << QString();
+        QTest::newRow("the set-up failed")
+            << QString() << "This computer could not be set up.\n\nno room"
+            << "This computer could not be set up.\n\nno room";
+        QTest::newRow("nothing made") << QString() << QString()
+                                      << "This computer was set up, but its database could "
+                                         "not be opened.";
+        QTest::newRow("not a database")
+            << "not a database" << QString()
+            << "This computer was set up, but its database could not be opened.\n";
+    }
+    void standaloneSetUpFromTheFirstRunPage()
+    {
+        QFETCH(QString, made);
+        QFETCH(QString, toolProblem);
+        QFETCH(QString, message);
+        ObservedConnect& window = f->makeWindow();
+        QVERIFY(child<QPushButton>(&window, "btnSetUpHere")->isHidden());
+        bool hourglass = false, okDisabled = false;
+        window.offerStandaloneSetUp([&] {
+            const QCursor* cursor = QApplication::overrideCursor();
+            hourglass = cursor && cursor->shape() == Qt::WaitCursor;
+            okDisabled = !child<QPushButton>(&window, "btnFirstOk")->isEnabled();
+            if (made == "database")
+                f->createStandaloneDatabase();
+            else if (made == "not a database")
+                writeFileBytes(f->program.filePath("data/syntavo.db"), QByteArray("no database"));
+            return toolProblem;
+        });
+
+        QString offered, pageAfter;
+        whenModal<TfConnect>([&](TfConnect* shown) {
+            offered = child<QPushButton>(shown, "btnSetUpHere")->isVisible()
+                          ? textOf(shown, "lblSetUpHere") + " | " + textOf(shown, "btnSetUpHere")
+                          : QString();
+            click(shown, "btnSetUpHere");
+            pageAfter = shown->currentPage()->objectName();
+            if (shown->isVisible())
+                shown->reject();
+        });
+        const bool connected = window.Connect();
+
+        QCOMPARE(offered, QString("Or use The Syntavo on this computer alone, with the demo "
+                                  "workbooks: | Set Up This &Computer"));
+        QVERIFY(hourglass);
+        QVERIFY(okDisabled);
+        QVERIFY(child<QPushButton>(&window, "btnFirstOk")->isEnabled());
+        QCOMPARE(connected, message.isEmpty());
+        QCOMPARE(f->dm->isStandalone(), !made.isEmpty());
+        if (message.isEmpty()) {
+            QVERIFY(f->messages.requests().isEmpty());
+            QCOMPARE(f->dm->database()->engine(), db::Engine::Sqlite);
+            QVERIFY(f->dm->database()->isOpen());
+            return;
+        }
+        QCOMPARE(pageAfter, QString("tabFirsttime"));
+        QCOMPARE(f->messages.requests().size(), 1);
+        QCOMPARE(f->messages.requests()[0].caption, QString("Set-Up Error"));
+        QVERIFY2(f->messages.requests()[0].text.startsWith(message),
+                 qPrintable(f->messages.requests()[0].text));
+        QCOMPARE(f->messages.requests()[0].icon, platform::MessageIcon::Warning);
+    }
+
     void standaloneOpensWithoutShowingTheWindow_data()
     {
         QTest::addColumn<QString>("protocol");

@@ -5,8 +5,10 @@
 #include "WorkbookFixture.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "syntavo/Version.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 
@@ -23,6 +25,7 @@ private Q_SLOTS:
     void badUsage_data();
     void badUsage();
     void helpIsNoError();
+    void versionIsTheProjects();
     void checkReportsEveryProblem();
     void spellingWarnsUnlessTurnedOff();
     void createStandaloneRefusesMissingFolder();
@@ -146,6 +149,16 @@ void TestInstallCli::helpIsNoError()
     const ToolRun run = runTool({"--help"}, environment());
     SYNTAVO_TOOL_EXITS(run, 0);
     QVERIFY(run.output.startsWith(QLatin1String("usage: syntavo-install create-standalone")));
+}
+
+void TestInstallCli::versionIsTheProjects()
+{
+    const ToolRun run = runTool({"--version"}, environment());
+    SYNTAVO_TOOL_EXITS(run, 0);
+    QCOMPARE(run.output, QStringLiteral("syntavo-install " SYNTAVO_VERSION "\n"));
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))
+                .match(QStringLiteral(SYNTAVO_VERSION))
+                .hasMatch());
 }
 
 void TestInstallCli::checkReportsEveryProblem()

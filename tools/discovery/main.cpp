@@ -3,6 +3,7 @@
 
 #include "db/ConnectionConfig.h"
 #include "platform/DiscoveryResponder.h"
+#include "syntavo/Version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -52,6 +53,7 @@ std::optional<ResponderSettings> readSettings(QCommandLineParser& parser,
         QStringLiteral("Answers the server discovery queries of Syntavo clients."));
     parser.addOptions({nameOption, portOption, bindOption, verboseOption});
     parser.addHelpOption();
+    parser.addVersionOption();
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -94,6 +96,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("syntavo-discovery-responder"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SYNTAVO_VERSION));
     QTextStream messages(stderr);
     const QString self = QStringLiteral("syntavo-discovery-responder: ");
 
@@ -103,6 +106,10 @@ int main(int argc, char* argv[])
         readSettings(parser, application.arguments(), error);
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         messages << parser.helpText();
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        messages << "syntavo-discovery-responder " SYNTAVO_VERSION << Qt::endl;
         return 0;
     }
     if (!settings) {

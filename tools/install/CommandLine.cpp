@@ -89,6 +89,7 @@ QString CommandLine::usage()
 {
     return QStringLiteral(
         "usage: syntavo-install create-standalone PROGRAM_DIR\n"
+        "       syntavo-install --version\n"
         "       syntavo-install create-server --pg CONNINFO --client-role NAME "
         "[--client-password-file FILE|-] [--owner ROLE]\n"
         "           [--settings INI_FILE --server-name DATABASE@HOST:PORT]\n"
@@ -135,6 +136,11 @@ std::optional<Command> CommandLine::parse(const QStringList& arguments)
     if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
         name == QLatin1String("help"))
         return Command{};
+    if (name == QLatin1String("--version")) {
+        Command version;
+        version.kind = Command::Kind::Version;
+        return version;
+    }
     const auto grammar = grammars().constFind(name);
     if (grammar == grammars().cend())
         return fail(QStringLiteral("unknown command \"%1\"").arg(name));
@@ -240,6 +246,7 @@ std::optional<Command> CommandLine::parse(const QStringList& arguments)
             return std::nullopt;
         break;
     case Command::Kind::Help:
+    case Command::Kind::Version:
         break;
     }
     return command;

@@ -40,6 +40,7 @@ struct Command
     enum class Kind
     {
         Help,
+        Version,
         CreateStandalone,
         CreateServer,
         Check,

@@ -17,6 +17,7 @@
 #include "db/DatabaseError.h"
 #include "db/Schema.h"
 #include "platform/ServerDiscovery.h"
+#include "syntavo/Version.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,9 @@ int InstallCommands::run(const Command& command)
         switch (command.kind) {
         case Command::Kind::Help:
             m_out << CommandLine::usage();
+            return exitSuccess;
+        case Command::Kind::Version:
+            m_out << "syntavo-install " << SYNTAVO_VERSION << Qt::endl;
             return exitSuccess;
         case Command::Kind::CreateStandalone:
             return createStandalone(command);

@@ -3,9 +3,21 @@
 #include <QDir>
 #include <QFileInfo>
 
-TfDM::TfDM(const QString& programFolder) : m_programFolder(QDir(programFolder).absolutePath())
+TfDM::TfDM(const QString& programFolder, const QString& standaloneFolder)
+    : m_programFolder(QDir(programFolder).absolutePath()),
+      m_standaloneFolder(standaloneFolder.isEmpty() ? m_programFolder
+                                                    : QDir(standaloneFolder).absolutePath())
 {
-    m_standalone = QFileInfo(standaloneDatabaseFile(m_programFolder)).isFile();
+    m_standalone = QFileInfo(standaloneDatabaseFile(m_standaloneFolder)).isFile();
+}
+
+bool TfDM::lookForStandaloneDatabase()
+{
+    if (!m_standalone && QFileInfo(standaloneDatabaseFile(m_standaloneFolder)).isFile()) {
+        m_standalone = true;
+        m_database.reset(); // a server bound before is no longer used
+    }
+    return m_standalone;
 }
 
 db::Database* TfDM::database() const
@@ -17,7 +29,7 @@ db::Database* TfDM::database() const
 
 QString TfDM::dataFolder() const
 {
-    return QDir(m_programFolder).filePath(QStringLiteral("data")) + QDir::separator();
+    return QDir(m_standaloneFolder).filePath(QStringLiteral("data")) + QDir::separator();
 }
 
 QString TfDM::standaloneDatabaseFile(const QString& programFolder)

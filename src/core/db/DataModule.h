@@ -1,8 +1,9 @@
 #pragma once
 // The data module: decides at creation whether the program runs standalone, on the
-// embedded database in data/ beside the program file, or as a client of a database
-// server, and holds the one database connection the program uses. Nothing is opened
-// until the connection step asks for it.
+// embedded database in data/ of its standalone folder (beside the program file unless the
+// program is installed, see db/ProgramLocations.h), or as a client of a database server, and holds
+// the one database connection the program uses. Nothing is opened until the connection step asks
+// for it.
 
 #include "db/ConnectionConfig.h"
 #include "db/Database.h"
@@ -13,13 +14,17 @@
 class TfDM
 {
 public:
-    // programFolder: the folder of the program file.
-    explicit TfDM(const QString& programFolder);
+    // programFolder: the folder of the program's own files. standaloneFolder: the folder
+    // whose data/ holds the embedded database; the program folder when empty.
+    explicit TfDM(const QString& programFolder, const QString& standaloneFolder = {});
 
     bool isStandalone() const { return m_standalone; }
     QString programFolder() const { return m_programFolder; }
-    // The folder "data" beside the program file, with its trailing separator.
+    // The folder "data" of the standalone folder, with its trailing separator.
     QString dataFolder() const;
+    // Looks again for the embedded database, which a set-up made after the start may have
+    // created; true when the program now runs standalone.
+    bool lookForStandaloneDatabase();
 
     // The database: the embedded one in standalone mode, set up when first asked for (its
     // driver is not loaded before the first window); in network mode bound to the server
@@ -41,6 +46,7 @@ public:
 
 private:
     QString m_programFolder;
+    QString m_standaloneFolder;
     bool m_standalone = false;
     mutable std::unique_ptr<db::Database> m_database;
 };

@@ -2,6 +2,7 @@
 
 #include "assets/Assets.h"
 #include "platform/WindowTitle.h"
+#include "syntavo/Version.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -13,7 +14,6 @@
 
 namespace {
 
-const QString productVersion = QStringLiteral("1.0");
 // The notice grows to show all its text, up to this height; beyond it, it scrolls.
 constexpr int maxNoticeHeight = 320;
 
@@ -89,5 +89,5 @@ QString TfAbout::noticeText()
                "\n"
                "Fonts: Liberation Sans (SIL Open Font License 1.1).\n"
                "Built with Qt %2 (GNU LGPL version 3). Sound plays through GStreamer.")
-        .arg(productVersion, QString::fromLatin1(qVersion()));
+        .arg(QStringLiteral(SYNTAVO_VERSION), QString::fromLatin1(qVersion()));
 }

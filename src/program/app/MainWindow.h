@@ -54,6 +54,8 @@ public:
         std::function<bool(TfMain&)> administratorSetUp; // true when an administrator was created
         std::function<TSignInResult(TfMain&)> signIn;
         std::function<QStringList(int protocol)> listServers;
+        // Sets this computer up alone, from the first-run page; not offered when empty.
+        std::function<QString()> setUpThisComputer;
     };
 
     // store: the settings the window reads and writes; the installation's store when null.

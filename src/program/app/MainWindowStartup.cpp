@@ -39,9 +39,13 @@ bool TfMain::runStartup()
     FormResize();
     {
         TfConnect connection(m_dm, m_store, m_windows.listServers, this);
+        if (m_windows.setUpThisComputer)
+            connection.offerStandaloneSetUp(m_windows.setUpThisComputer);
         if (!connection.Connect())
             return false;
     }
+    // The first-run page may have set this computer up alone.
+    isStandalone = m_dm.isStandalone();
     if (!isStandalone && !EnsureAdministrator())
         return false;
 

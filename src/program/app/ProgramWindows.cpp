@@ -1,12 +1,15 @@
 #include "app/ProgramWindows.h"
 
+#include "app/ComputerSetUp.h"
 #include "db/DataModule.h"
 #include "platform/ServerDiscovery.h"
 #include "users/AdminWindow.h"
 #include "users/SignInWindow.h"
 #include "users/UserStore.h"
 
-TfMain::StartupWindows programStartupWindows()
+#include <QCoreApplication>
+
+TfMain::StartupWindows programStartupWindows(const db::ProgramLocations& where)
 {
     TfMain::StartupWindows windows;
     windows.administratorSetUp = [](TfMain& main) {
@@ -26,5 +29,11 @@ TfMain::StartupWindows programStartupWindows()
     windows.listServers = [](int protocol) {
         return platform::ServerDiscovery::listServers(protocol);
     };
+    if (where.isInstalled()) {
+        windows.setUpThisComputer = [where] {
+            return setUpThisComputer(
+                QCoreApplication::applicationDirPath() + QStringLiteral("/syntavo-install"), where);
+        };
+    }
     return windows;
 }

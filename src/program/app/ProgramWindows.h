@@ -1,7 +1,10 @@
 #pragma once
 // The windows the start-up sequence hands over to in the program itself: the
-// administrator set-up, the sign-in window and the server search.
+// administrator set-up, the sign-in window, the server search and, for an installed
+// program, setting this computer up alone.
 
 #include "app/MainWindow.h"
+#include "db/ProgramLocations.h"
 
-TfMain::StartupWindows programStartupWindows();
+// where: the program's locations; a program that is not installed offers no set-up.
+TfMain::StartupWindows programStartupWindows(const db::ProgramLocations& where = {});

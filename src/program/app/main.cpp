@@ -6,9 +6,12 @@
 #include "app/ProgramWindows.h"
 #include "assets/Assets.h"
 #include "db/DataModule.h"
+#include "db/ProgramLocations.h"
 #include "preview/PreviewArguments.h"
 #include "preview/PreviewSession.h"
+#include "syntavo/Version.h"
 
+#include <QStandardPaths>
 #include <QTextStream>
 #include <cstdio>
 
@@ -21,11 +24,14 @@ int main(int argc, char* argv[])
 
     SyntavoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("The Syntavo"));
+    QApplication::setApplicationVersion(QStringLiteral(SYNTAVO_VERSION));
     QApplication::setWindowIcon(assets::applicationIcon());
 
+    const db::ProgramLocations where =
+        db::locateProgram(QApplication::applicationDirPath(),
+                          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     if (preview) {
-        preview::PreviewSession session(preview->arguments.workbook,
-                                        QApplication::applicationDirPath());
+        preview::PreviewSession session(preview->arguments.workbook, where.programFiles);
         const QString problem =
             session.open(preview->workbook, preview->arguments.lessonID, preview->arguments.taskID);
         if (!problem.isEmpty()) {
@@ -35,8 +41,8 @@ int main(int argc, char* argv[])
         return app.exec();
     }
 
-    TfDM fDM(QApplication::applicationDirPath());
-    TfMain fMain(fDM, programStartupWindows());
+    TfDM fDM(where.programFiles, where.standaloneFolder);
+    TfMain fMain(fDM, programStartupWindows(where));
     fMain.FormCreate();
     return app.exec();
 }

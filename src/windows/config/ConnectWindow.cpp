@@ -47,9 +47,18 @@ TfConnect::TfConnect(TfDM& dm, config::SettingsStore& store, ServerLister listSe
     platform::guardedConnect(btnFirstOk, &QPushButton::clicked, this, &TfConnect::btnFirstOkClick);
     platform::guardedConnect(btnErrorConfigure, &QPushButton::clicked, this,
                              &TfConnect::btnFirstOkClick);
+    platform::guardedConnect(btnSetUpHere, &QPushButton::clicked, this,
+                             &TfConnect::btnSetUpHereClick);
     connect(btnErrorClose, &QPushButton::clicked, this, [this] { btnErrorCloseClick(); });
 
     showPage(tabWait);
+}
+
+void TfConnect::offerStandaloneSetUp(StandaloneSetUp setUp)
+{
+    m_setUp = std::move(setUp);
+    lblSetUpHere->setVisible(bool(m_setUp));
+    btnSetUpHere->setVisible(bool(m_setUp));
 }
 
 QWidget* TfConnect::currentPage() const
@@ -191,6 +200,33 @@ void TfConnect::btnFirstOkClick()
         return;
     }
     showPage(tabError);
+}
+
+void TfConnect::btnSetUpHereClick()
+{
+    QString problem;
+    {
+        const platform::WaitCursor hourglass;
+        for (QPushButton* button : {btnFirstOk, btnSetUpHere})
+            button->setEnabled(false);
+        // The set-up takes seconds: the page shows its buttons disabled meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        problem = m_setUp();
+        for (QPushButton* button : {btnFirstOk, btnSetUpHere})
+            button->setEnabled(true);
+    }
+    if (problem.isEmpty()) {
+        if (m_dm.lookForStandaloneDatabase() && OpenDatabase()) {
+            accept();
+            return;
+        }
+        problem = QStringLiteral("This computer was set up, but its database could not be "
+                                 "opened.");
+        if (!m_lastFailure.isEmpty())
+            problem += QLatin1Char('\n') + m_lastFailure;
+    }
+    platform::showMessage(this, QStringLiteral("Set-Up Error"), problem,
+                          platform::MessageIcon::Warning);
 }
 
 void TfConnect::btnErrorCloseClick()

@@ -2,6 +2,8 @@
 // The connection window: opens the program's database at start-up, at once in standalone
 // mode, over the network with the saved settings otherwise, and leads the user through the
 // network configuration when the network is not configured or the server cannot be reached.
+// An installed program may also offer, on the first-run page, to set this computer up as a
+// standalone installation.
 
 #include <QDialog>
 #include <QStringList>
@@ -23,6 +25,9 @@ class TfConnect : public QDialog
 
 public:
     using ServerLister = std::function<QStringList(int protocol)>;
+    // Makes this computer a standalone installation; returns what went wrong, empty when the
+    // embedded database is in place.
+    using StandaloneSetUp = std::function<QString()>;
 
     // listServers is handed on to the network configuration window.
     TfConnect(TfDM& dm, config::SettingsStore& store, ServerLister listServers, QWidget* parent);
@@ -33,6 +38,9 @@ public:
     bool OpenDatabase();
     // Takes the protocol and server name from the settings again and makes one attempt.
     bool Reconnect();
+
+    // Shows the first-run page's way to set this computer up alone, which runs setUp.
+    void offerStandaloneSetUp(StandaloneSetUp setUp);
 
     // The page on display: tabWait, tabFirsttime or tabError.
     QWidget* currentPage() const;
@@ -54,11 +62,13 @@ private:
     bool showModal();
 
     void btnFirstOkClick();
+    void btnSetUpHereClick();
     void btnErrorCloseClick();
 
     TfDM& m_dm;
     config::SettingsStore& m_store;
     ServerLister m_listServers;
+    StandaloneSetUp m_setUp;
     QString m_lastFailure; // the engine's message of the last failed attempt
     int m_protocol = -1;
     QString m_serverName;
@@ -71,6 +81,8 @@ private:
     QPlainTextEdit* memFirsttime;
     QPushButton* btnFirstOk;
     QLabel* lblSearching; // shown while the network is searched for servers
+    QLabel* lblSetUpHere;
+    QPushButton* btnSetUpHere;
     QLabel* lblError;
     QLabel* lblErrorText;
     QPushButton* btnErrorClose;

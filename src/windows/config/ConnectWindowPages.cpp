@@ -120,6 +120,19 @@ void TfConnect::buildFirsttimePage()
     lblSearching->setAccessibleName(lblSearching->text());
     lblSearching->setVisible(false);
 
+    // Offered only by an installed program, which has the demo workbooks to set up with.
+    lblSetUpHere = makeLabel(QStringLiteral("lblSetUpHere"),
+                             QStringLiteral("Or use The Syntavo on this computer alone, with "
+                                            "the demo workbooks:"),
+                             tabFirsttime);
+    lblSetUpHere->setWordWrap(true);
+    lblSetUpHere->setFixedWidth(memFirsttime->width());
+    btnSetUpHere = platform::makeButton(QStringLiteral("btnSetUpHere"),
+                                        QStringLiteral("Set Up This &Computer"), tabFirsttime);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(lblSetUpHere), static_cast<QWidget*>(btnSetUpHere)})
+        widget->setVisible(false);
+
     auto* layout = new QVBoxLayout(tabFirsttime);
     layout->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     layout->setSpacing(12);
@@ -128,6 +141,8 @@ void TfConnect::buildFirsttimePage()
     layout->addStretch(1);
     layout->addWidget(lblSearching);
     layout->addLayout(buttonRow({btnFirstOk}));
+    layout->addWidget(lblSetUpHere);
+    layout->addLayout(buttonRow({btnSetUpHere}));
 }
 
 void TfConnect::buildErrorPage()

@@ -46,7 +46,9 @@ PrintOutcome callModule(const char* name, const QStringList& folders, Run run)
 
 QStringList moduleFolders()
 {
-    return {QCoreApplication::applicationDirPath(), QStringLiteral(SYNTAVO_PRIVATE_LIBRARY_DIR)};
+    // Beside the program in the build tree; in the private library folder when installed.
+    const QString program = QCoreApplication::applicationDirPath();
+    return {program, QDir::cleanPath(program + QStringLiteral("/../lib/syntavo/modules"))};
 }
 
 PrintOutcome printCertificate(const CertificateJob& job, const QStringList& folders)
