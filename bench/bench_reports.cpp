@@ -112,24 +112,35 @@ struct Measurement
     Outcome outcome;
 };
 
-void measureLane(std::vector<Measurement>& results, const Lane& lane, int runs)
+// The lanes of one link (its districts) measured in turn, run by run, so that the load of
+// other work on the machine falls on every size alike and their ratio stays the district's.
+void measureLink(std::vector<Measurement>& results, const std::vector<const Lane*>& lanes, int runs)
 {
     for (Report report : allReports) {
-        Measurement m{report, lane.link, lane.students, {}, 0, runReport(*lane.database, report)};
-        for (int run = 0; run < runs; ++run) {
-            const quint64 before = lane.database->statementCount();
-            QElapsedTimer timer;
-            timer.start();
-            runReport(*lane.database, report);
-            m.milliseconds.push_back(timer.nsecsElapsed() / 1e6);
-            m.statements = std::max(m.statements, lane.database->statementCount() - before);
+        std::vector<Measurement> measured;
+        for (const Lane* lane : lanes)
+            measured.push_back(
+                {report, lane->link, lane->students, {}, 0, runReport(*lane->database, report)});
+        for (int run = 0; run < runs; ++run)
+            for (size_t i = 0; i < lanes.size(); ++i) {
+                db::Database& database = *lanes[i]->database;
+                const quint64 before = database.statementCount();
+                QElapsedTimer timer;
+                timer.start();
+                runReport(database, report);
+                measured[i].milliseconds.push_back(timer.nsecsElapsed() / 1e6);
+                measured[i].statements =
+                    std::max(measured[i].statements, database.statementCount() - before);
+            }
+        for (const Measurement& m : measured) {
+            std::printf("  %-30s %-24s %6d students  %9.2f ms  %llu statements  %s\n",
+                        qPrintable(reportName(report)), qPrintable(m.link), m.students,
+                        bench::median(m.milliseconds),
+                        static_cast<unsigned long long>(m.statements),
+                        qPrintable(m.outcome.summary));
+            results.push_back(m);
         }
-        std::printf("  %-30s %-24s %6d students  %9.2f ms  %llu statements  %s\n",
-                    qPrintable(reportName(report)), qPrintable(lane.link), lane.students,
-                    bench::median(m.milliseconds), static_cast<unsigned long long>(m.statements),
-                    qPrintable(m.outcome.summary));
         std::fflush(stdout);
-        results.push_back(m);
     }
 }
 
@@ -341,8 +352,13 @@ int main(int argc, char** argv)
     try {
         Databases all;
         makeDatabases(all, sizes);
-        for (const Lane& lane : all.lanes)
-            measureLane(results, lane, quick ? 3 : 7);
+        for (const QString& link : {bench::sqliteLink, bench::localLink, bench::slowLink}) {
+            std::vector<const Lane*> lanes;
+            for (const Lane& lane : all.lanes)
+                if (lane.link == link)
+                    lanes.push_back(&lane);
+            measureLink(results, lanes, quick ? 3 : 7);
+        }
         printTable(results);
         if (quick)
             std::printf("Quick run: the small district only; the targets at 10^7 are not run.\n");
