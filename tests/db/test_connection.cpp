@@ -6,7 +6,10 @@
 #include "db/Query.h"
 #include "db/Schema.h"
 
+#include "support/TestDatabases.h"
+
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,32 +25,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("serverName");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QString>("database");
-        QTest::addColumn<QString>("host");
-        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("servers"); // host:port, each server
         QTest::newRow("host") << "syntavo@school-server" << true << "syntavo"
-                              << "school-server" << 5432;
+                              << "school-server:5432";
         QTest::newRow("host and port") << "syntavo@10.0.0.5:6543" << true << "syntavo"
-                                       << "10.0.0.5" << 6543;
+                                       << "10.0.0.5:6543";
         QTest::newRow("ipv6") << "syntavo@[::1]:5433" << true << "syntavo"
-                              << "::1" << 5433;
+                              << "::1:5433";
         QTest::newRow("blanks around") << "  syntavo@host  " << true << "syntavo"
-                                       << "host" << 5432;
+                                       << "host:5432";
+        QTest::newRow("a primary and its standby")
+            << "syntavo@db1:5433,[fd00::6]" << true << "syntavo"
+            << "db1:5433 fd00::6:5432";
         QTest::newRow("no at sign") << "syntavo" << false << ""
-                                    << "" << 0;
+                                    << "";
         QTest::newRow("no database") << "@host" << false << ""
-                                     << "" << 0;
+                                     << "";
         QTest::newRow("no host") << "syntavo@" << false << ""
-                                 << "" << 0;
+                                 << "";
         QTest::newRow("two at signs") << "a@b@c" << false << ""
-                                      << "" << 0;
+                                      << "";
         QTest::newRow("port zero") << "db@host:0" << false << ""
-                                   << "" << 0;
+                                   << "";
         QTest::newRow("port too big") << "db@host:70000" << false << ""
-                                      << "" << 0;
+                                      << "";
         QTest::newRow("options smuggled") << "db@host sslmode=disable" << false << ""
-                                          << "" << 0;
+                                          << "";
         QTest::newRow("empty") << "" << false << ""
-                               << "" << 0;
+                               << "";
+        QTest::newRow("empty server after a comma") << "db@host1," << false << ""
+                                                    << "";
+        QTest::newRow("empty server before a comma") << "db@,host2" << false << ""
+                                                     << "";
+        QTest::newRow("bad port of a standby") << "db@host1,host2:0" << false << ""
+                                               << "";
     }
     void serverNames()
     {
@@ -58,14 +69,47 @@ private Q_SLOTS:
         if (!valid)
             return;
         QFETCH(QString, database);
-        QFETCH(QString, host);
-        QFETCH(int, port);
+        QFETCH(QString, servers);
         QCOMPARE(config->engine, Engine::Postgres);
         QCOMPARE(config->database, database);
-        QCOMPARE(config->host, host);
-        QCOMPARE(config->port, port);
+        QStringList read{QStringLiteral("%1:%2").arg(config->host).arg(config->port)};
+        for (const db::ServerAddress& server : config->moreServers)
+            read << QStringLiteral("%1:%2").arg(server.host).arg(server.port);
+        QCOMPARE(read.join(' '), servers);
         QVERIFY(config->user.isEmpty()); // libpq's own places supply the role
         QVERIFY(config->password.isEmpty());
+        // What a window stores and the discovery announces reads back the same.
+        const auto again = ConnectionConfig::fromServerName(config->serverName());
+        QVERIFY(again.has_value());
+        QCOMPARE(again->serverName(), config->serverName());
+        QCOMPARE(again->moreServers.size(), config->moreServers.size());
+    }
+
+    // A server that does not answer is passed over for the next of the name, which the
+    // connection then keeps.
+    void aDeadServerIsPassedOverForTheNext()
+    {
+        SYNTAVO_POSTGRES_DATABASE(live, "syntavo_two_servers");
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 deadPort = probe.serverPort();
+        probe.close();
+        const auto config = ConnectionConfig::fromServerName(QStringLiteral("%1@127.0.0.1:%2,%3:%4")
+                                                                 .arg(live.database)
+                                                                 .arg(deadPort)
+                                                                 .arg(live.host)
+                                                                 .arg(live.port));
+        QVERIFY(config.has_value());
+        ConnectionConfig both = *config;
+        both.user = live.user;
+        both.password = live.password;
+        Database database(both);
+        database.open();
+        Query query(database);
+        query.setSql("SELECT inet_server_port() AS port");
+        query.open();
+        QCOMPARE(query.fieldAsInteger("port"), live.port);
+        QVERIFY(both.describe().contains(QString::number(deadPort)));
     }
 
     void connectionStrings()

@@ -70,6 +70,8 @@ void TestDiscoveryResponderCli::announcesServer_data()
                                     << "syntavo@db.example.org:5432";
     QTest::newRow("IPv6 host") << "syntavo@[fd00::5]"
                                << "syntavo@[fd00::5]:5432";
+    QTest::newRow("a primary and its standby") << "syntavo@db1.example.org,[fd00::6]:5433"
+                                               << "syntavo@db1.example.org:5432,[fd00::6]:5433";
 }
 
 void TestDiscoveryResponderCli::announcesServer()

@@ -23,21 +23,13 @@ struct ResponderSettings
     bool verbose = false;
 };
 
-// The name as clients store it, always with its port: "database@host:port".
-QString canonicalServerName(const db::ConnectionConfig& config)
-{
-    const QString host = config.host.contains(QLatin1Char(':'))
-                             ? QStringLiteral("[%1]").arg(config.host)
-                             : config.host;
-    return QStringLiteral("%1@%2:%3").arg(config.database, host).arg(config.port);
-}
-
 std::optional<ResponderSettings> readSettings(QCommandLineParser& parser,
                                               const QStringList& arguments, QString& error)
 {
     const QCommandLineOption nameOption(
         QStringLiteral("server-name"),
-        QStringLiteral("The database server to announce: database@host or database@host:port."),
+        QStringLiteral("The database server to announce: database@host or database@host:port, "
+                       "or database@host1:port1,host2:port2 for a primary and its standby."),
         QStringLiteral("NAME"));
     const QCommandLineOption portOption(QStringLiteral("port"),
                                         QStringLiteral("The UDP port to answer on (default %1).")
@@ -65,12 +57,12 @@ std::optional<ResponderSettings> readSettings(QCommandLineParser& parser,
     ResponderSettings settings;
     const auto config = db::ConnectionConfig::fromServerName(parser.value(nameOption));
     if (!parser.isSet(nameOption) || !config) {
-        error = QStringLiteral("--server-name needs database@host or database@host:port, not "
-                               "\"%1\".")
+        error = QStringLiteral("--server-name needs database@host, database@host:port or "
+                               "database@host1:port1,host2:port2, not \"%1\".")
                     .arg(parser.value(nameOption));
         return std::nullopt;
     }
-    settings.serverName = canonicalServerName(*config);
+    settings.serverName = config->serverName();
     if (parser.isSet(portOption)) {
         bool ok = false;
         const uint port = parser.value(portOption).toUInt(&ok);

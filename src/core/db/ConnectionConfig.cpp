@@ -24,25 +24,53 @@ ConnectionConfig ConnectionConfig::memory()
 
 std::optional<ConnectionConfig> ConnectionConfig::fromServerName(const QString& serverName)
 {
-    // database@host, database@host:port; an IPv6 host is written in brackets: db@[::1]:5432
-    static const QRegularExpression form(QRegularExpression::anchoredPattern(
-        QStringLiteral(R"(([^@\s]+)@(\[[0-9A-Fa-f:.]+\]|[^@:\s\[\]]+)(?::(\d{1,5}))?)")));
+    // database@servers: each server host or host:port, an IPv6 host in brackets
+    // (db@[::1]:5432), several apart by commas.
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(([^@\s]+)@([^@\s]+))")));
+    static const QRegularExpression server(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"((\[[0-9A-Fa-f:.]+\]|[^@:,\s\[\]]+)(?::(\d{1,5}))?)")));
     const auto match = form.match(serverName.trimmed());
     if (!match.hasMatch())
         return std::nullopt;
+    std::vector<ServerAddress> servers;
+    for (const QString& part : match.captured(2).split(QLatin1Char(','))) {
+        const auto address = server.match(part);
+        if (!address.hasMatch())
+            return std::nullopt;
+        ServerAddress found;
+        found.host = address.captured(1);
+        if (found.host.startsWith(QLatin1Char('[')))
+            found.host = found.host.mid(1, found.host.size() - 2);
+        if (address.hasCaptured(2) && !address.captured(2).isEmpty()) {
+            found.port = address.captured(2).toInt();
+            if (found.port < 1 || found.port > 65535)
+                return std::nullopt;
+        }
+        servers.push_back(found);
+    }
     ConnectionConfig config;
     config.engine = Engine::Postgres;
     config.database = match.captured(1);
-    config.host = match.captured(2);
-    if (config.host.startsWith(QLatin1Char('[')))
-        config.host = config.host.mid(1, config.host.size() - 2);
-    if (match.hasCaptured(3) && !match.captured(3).isEmpty()) {
-        const int port = match.captured(3).toInt();
-        if (port < 1 || port > 65535)
-            return std::nullopt;
-        config.port = port;
-    }
+    config.host = servers.front().host;
+    config.port = servers.front().port;
+    config.moreServers.assign(servers.begin() + 1, servers.end());
     return config;
+}
+
+QString ConnectionConfig::serverName() const
+{
+    QStringList servers;
+    const auto add = [&](const QString& host, int port) {
+        servers << QStringLiteral("%1:%2")
+                       .arg(host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(host)
+                                                            : host)
+                       .arg(port);
+    };
+    add(host, port);
+    for (const ServerAddress& server : moreServers)
+        add(server.host, server.port);
+    return database + QLatin1Char('@') + servers.join(QLatin1Char(','));
 }
 
 namespace {
@@ -142,7 +170,10 @@ QString ConnectionConfig::describe() const
         return inMemory ? QStringLiteral("an in-memory database") : sqliteFile;
     if (!service.isEmpty() && host.isEmpty())
         return QStringLiteral("service %1").arg(service);
-    return QStringLiteral("%1@%2:%3").arg(database, host).arg(port);
+    QString servers = QStringLiteral("%1:%2").arg(host).arg(port);
+    for (const ServerAddress& server : moreServers)
+        servers += QStringLiteral(",%1:%2").arg(server.host).arg(server.port);
+    return QStringLiteral("%1@%2").arg(database, servers);
 }
 
 } // namespace db

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace db {
 
@@ -10,6 +11,12 @@ enum class Engine
 {
     Sqlite,
     Postgres
+};
+
+struct ServerAddress
+{
+    QString host;
+    int port = 5432;
 };
 
 struct ConnectionConfig
@@ -26,6 +33,9 @@ struct ConnectionConfig
     // (PGUSER, ~/.pgpass, a service file), so the program keeps no secret of its own.
     QString host;
     int port = 5432;
+    // Servers tried after host:port, in order, for the one that takes writes: a district's
+    // standby, promoted when its primary is lost, serves the same name.
+    std::vector<ServerAddress> moreServers;
     QString database;
     QString user;
     QString password;
@@ -39,8 +49,12 @@ struct ConnectionConfig
     // An SQLite database in memory, which nothing outside the process ever sees.
     static ConnectionConfig memory();
 
-    // "database@host" or "database@host:port", as the setting "Server Name" holds it.
+    // "database@host" or "database@host:port", or several servers of one database
+    // ("database@host1:port1,host2:port2"), as the setting "Server Name" holds it. An IPv6
+    // address is written in brackets.
     static std::optional<ConnectionConfig> fromServerName(const QString& serverName);
+    // The server name that fromServerName reads back, every port written.
+    QString serverName() const;
 
     // A libpq connection string ("host=... port=... dbname=... user=..."), as the tools take it.
     // Returns nothing when the text is not a well-formed connection string.

@@ -198,10 +198,23 @@ void Database::openConnection()
     } else {
         handle.setHostName(m_config.host);
         handle.setPort(m_config.port);
+        QStringList options;
+        if (!m_config.moreServers.empty()) {
+            // libpq tries the servers in order and keeps the first that takes writes.
+            QStringList hosts{m_config.host}, ports{QString::number(m_config.port)};
+            for (const ServerAddress& server : m_config.moreServers) {
+                hosts << server.host;
+                ports << QString::number(server.port);
+            }
+            handle.setHostName(hosts.join(QLatin1Char(',')));
+            handle.setPort(-1);
+            options << QStringLiteral("port=%1").arg(ports.join(QLatin1Char(',')))
+                    << QStringLiteral("target_session_attrs=read-write");
+        }
         handle.setDatabaseName(m_config.database);
         handle.setUserName(m_config.user);
         handle.setPassword(m_config.password);
-        QStringList options{
+        options << QStringList{
             QStringLiteral("connect_timeout=%1").arg(qMax(1, m_config.connectTimeoutSeconds)),
             QStringLiteral("keepalives=1"), QStringLiteral("keepalives_idle=30"),
             QStringLiteral("keepalives_interval=10"), QStringLiteral("keepalives_count=3"),
