@@ -101,6 +101,7 @@ cmd_kill_primary() {
     bash "$HERE/pg-test-server.sh" pause "$PRIMARY"
 }
 
+# shellcheck disable=SC2153 # STANDBY_PORT and STANDBY_DATA come from info.env
 cmd_promote() {
     # shellcheck disable=SC1090
     source "$INFO"
