@@ -95,10 +95,11 @@ TDiagramPage::~TDiagramPage()
     ClearTools();
 }
 
-void TDiagramPage::setButtons(QPushButton* help, QPushButton* next)
+void TDiagramPage::setButtons(QPushButton* help, QPushButton* next, QPushButton* cancel)
 {
     m_help = help;
     m_next = next;
+    m_cancel = cancel;
 }
 
 bool TDiagramPage::eventFilter(QObject* watched, QEvent* event)
@@ -118,7 +119,7 @@ void TDiagramPage::startSentence(const lessons::TDiagramProblem& problem)
     std::stable_sort(toolList.begin(), toolList.end(), [](const auto& a, const auto& b) {
         return StrToSpeechPart(a->Code) < StrToSpeechPart(b->Code);
     });
-    // Tab goes from the sentence through the tools to Help and Next, in the order they read.
+    // Tab goes from the sentence through the tools to the buttons, in the order they read.
     QWidget* previous = diagramSentence;
     for (size_t i = 0; i < toolList.size(); ++i) {
         TToolPanel* panel = toolList[i]->Panel;
@@ -127,7 +128,8 @@ void TDiagramPage::startSentence(const lessons::TDiagramProblem& problem)
         QWidget::setTabOrder(previous, panel);
         previous = panel;
     }
-    for (QWidget* button : {static_cast<QWidget*>(m_help), static_cast<QWidget*>(m_next)}) {
+    for (QWidget* button : {static_cast<QWidget*>(m_help), static_cast<QWidget*>(m_cancel),
+                            static_cast<QWidget*>(m_next)}) {
         if (button && button->window() == window()) {
             QWidget::setTabOrder(previous, button);
             previous = button;

@@ -47,6 +47,8 @@ ConfusionView::ConfusionView(QWidget* parent) : ReportView(parent)
     scroll->setWidget(m_heatMap);
     scroll->setWidgetResizable(false);
     scroll->setBackgroundRole(QPalette::Base);
+    // The map inside takes the focus; the frame around it is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     panes->addWidget(scroll, 2);
 
     auto* wordPane = new QVBoxLayout;
@@ -57,6 +59,7 @@ ConfusionView::ConfusionView(QWidget* parent) : ReportView(parent)
                         {QStringLiteral("Lesson"), QStringLiteral("Sentence"),
                          QStringLiteral("Word"), QStringLiteral("Times")},
                         this);
+    m_words->setAccessibleName(QStringLiteral("Confused words"));
     wordPane->addWidget(m_wordHeading);
     wordPane->addWidget(m_words, 1);
     panes->addLayout(wordPane, 3);

@@ -22,6 +22,8 @@ QWidget* titled(const QString& heading, QWidget* table, QWidget* parent)
     layout->addWidget(makeHeading(heading, box));
     layout->addWidget(table);
     table->setParent(box);
+    // A table view is announced by its own name, not by the heading above it.
+    table->setAccessibleName(heading);
     return box;
 }
 

@@ -74,6 +74,7 @@ OverviewView::OverviewView(QWidget* parent) : ReportView(parent)
     m_model = new QStandardItemModel(this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("gridOverview"));
+    m_grid->setAccessibleName(QStringLiteral("Class overview"));
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);

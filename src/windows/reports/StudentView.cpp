@@ -40,6 +40,9 @@ StudentView::StudentView(QWidget* parent) : ReportView(parent)
         {QStringLiteral("Marked as"), QStringLiteral("Where wanted"), QStringLiteral("Times")},
         this);
     body()->addWidget(m_confusions, 2);
+    // A table view is announced by its own name, not by the heading above it.
+    m_lessons->setAccessibleName(QStringLiteral("Lessons"));
+    m_confusions->setAccessibleName(QStringLiteral("Marks this student confuses most"));
 
     connect(m_student, &QComboBox::currentIndexChanged, this,
             [this] { Q_EMIT studentChosen(chosenUserId()); });
