@@ -74,6 +74,8 @@ TfUserEditor::TfUserEditor(users::UserStore& userStore, QWidget* parent)
     btnDelete = platform::makeButton(QStringLiteral("btnDelete"), QStringLiteral("&Delete"), this);
     for (QPushButton* button : {btnAdd, btnEdit, btnDelete})
         button->setAutoDefault(false);
+    // Enter edits the selected user, as a double click on the row does.
+    btnEdit->setDefault(true);
 
     platform::guardedConnect(btnAdd, &QPushButton::clicked, this, &TfUserEditor::btnAddClick);
     platform::guardedConnect(btnEdit, &QPushButton::clicked, this, &TfUserEditor::btnEditClick);
