@@ -3,6 +3,7 @@
 #include "config/SettingKeys.h"
 #include "config/SettingsStore.h"
 #include "platform/ListSelection.h"
+#include "platform/TextScale.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -40,7 +41,7 @@ TLessonPage::TLessonPage(QWidget* parent) : QWidget(parent)
     listLesson->headerItem()->setTextAlignment(Score, Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = listLesson->font();
     bold.setBold(true);
-    bold.setPixelSize(16);
+    bold.setPixelSize(platform::scaled(16));
     listLesson->setFont(bold);
     for (int column = Lesson; column <= Score; ++column)
         listLesson->setColumnWidth(column, columnWidths[column]->defaultValue);

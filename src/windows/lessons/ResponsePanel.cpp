@@ -1,4 +1,5 @@
 #include "lessons/ResponsePanel.h"
+#include "platform/TextScale.h"
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
@@ -85,7 +86,7 @@ void TResponsePanel::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     QFont big = font();
-    big.setPixelSize(24);
+    big.setPixelSize(platform::scaled(24));
     painter.setFont(big);
     painter.setPen(Qt::red);
     painter.drawText(contentsRect().adjusted(12, 4, -12, -4), Qt::AlignCenter | Qt::TextWordWrap,

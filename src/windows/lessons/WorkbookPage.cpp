@@ -2,6 +2,7 @@
 
 #include "lessons/ContentStore.h"
 #include "platform/ListSelection.h"
+#include "platform/TextScale.h"
 
 #include <QFormLayout>
 #include <QHeaderView>
@@ -39,7 +40,7 @@ TWorkbookPage::TWorkbookPage(QWidget* parent)
     listWorkbook->setIconSize(QSize(32, 32));
     listWorkbook->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QFont big = listWorkbook->font();
-    big.setPixelSize(19);
+    big.setPixelSize(platform::scaled(19));
     listWorkbook->setFont(big);
     platform::selectFollowsCurrent(*listWorkbook);
     connect(listWorkbook, &QTreeWidget::currentItemChanged, this,

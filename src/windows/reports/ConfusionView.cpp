@@ -1,5 +1,6 @@
 #include "reports/ConfusionView.h"
 
+#include "platform/TextScale.h"
 #include "reports/ChartWidgets.h"
 #include "reports/LessonItemsView.h"
 #include "reports/ReportLook.h"
@@ -28,7 +29,7 @@ ConfusionView::ConfusionView(QWidget* parent) : ReportView(parent)
     auto* label = new QLabel(QStringLiteral("&Covering:"), this);
     m_scope = new QComboBox(this);
     m_scope->setObjectName(QStringLiteral("cmbScope"));
-    m_scope->setMinimumWidth(260);
+    m_scope->setMinimumWidth(platform::scaled(260));
     m_scope->addItem(QStringLiteral("The whole workbook"), 0);
     m_scope->setProperty("fixedItems", 1);
     label->setBuddy(m_scope);

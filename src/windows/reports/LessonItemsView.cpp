@@ -1,5 +1,6 @@
 #include "reports/LessonItemsView.h"
 
+#include "platform/TextScale.h"
 #include "reports/ReportLook.h"
 
 #include <QComboBox>
@@ -57,7 +58,7 @@ LessonItemsView::LessonItemsView(QWidget* parent) : ReportView(parent)
     auto* label = new QLabel(QStringLiteral("&Lesson:"), this);
     m_lesson = new QComboBox(this);
     m_lesson->setObjectName(QStringLiteral("cmbLesson"));
-    m_lesson->setMinimumWidth(260);
+    m_lesson->setMinimumWidth(platform::scaled(260));
     label->setBuddy(m_lesson);
     controls->addWidget(label);
     controls->addWidget(m_lesson);

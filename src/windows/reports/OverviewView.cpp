@@ -1,5 +1,6 @@
 #include "reports/OverviewView.h"
 
+#include "platform/TextScale.h"
 #include "reports/ChartWidgets.h"
 #include "reports/ReportLook.h"
 
@@ -54,7 +55,8 @@ OverviewView::OverviewView(QWidget* parent) : ReportView(parent)
     m_filter->setObjectName(QStringLiteral("edtStudentFilter"));
     m_filter->setPlaceholderText(QStringLiteral("Name or user ID"));
     m_filter->setClearButtonEnabled(true);
-    m_filter->setMaximumWidth(220);
+    m_filter->setMinimumWidth(platform::scaled(120));
+    m_filter->setMaximumWidth(platform::scaled(220));
     filterLabel->setBuddy(m_filter);
     auto* orderLabel = new QLabel(QStringLiteral("S&ort by:"), this);
     m_order = new QComboBox(this);

@@ -1,5 +1,6 @@
 #include "reports/StudentView.h"
 
+#include "platform/TextScale.h"
 #include "reports/ReportLook.h"
 
 #include <QComboBox>
@@ -18,7 +19,7 @@ StudentView::StudentView(QWidget* parent) : ReportView(parent)
     auto* label = new QLabel(QStringLiteral("S&tudent:"), this);
     m_student = new QComboBox(this);
     m_student->setObjectName(QStringLiteral("cmbStudent"));
-    m_student->setMinimumWidth(260);
+    m_student->setMinimumWidth(platform::scaled(260));
     label->setBuddy(m_student);
     controls->addWidget(label);
     controls->addWidget(m_student);
