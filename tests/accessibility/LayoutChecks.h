@@ -6,8 +6,10 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 namespace walk {
 
@@ -56,12 +58,35 @@ inline QString shortOfRoom(QWidget* widget)
         .arg(widget->height());
 }
 
+// Each column heading and cell of a list whose text is wider than its column.
+inline QStringList cutCells(QTreeWidget* list)
+{
+    QStringList cut;
+    const auto check = [&](const QTreeWidgetItem* item, const QFont& font, const QString& where) {
+        for (int column = 0; column < list->columnCount(); ++column) {
+            const int needed = QFontMetrics(font).horizontalAdvance(item->text(column)) + 8;
+            if (!item->text(column).isEmpty() && needed > list->columnWidth(column))
+                cut << QStringLiteral("%1 %2 \"%3\" needs %4, has %5")
+                           .arg(describe(list), where, item->text(column))
+                           .arg(needed)
+                           .arg(list->columnWidth(column));
+        }
+    };
+    check(list->headerItem(), list->header()->font(), QStringLiteral("heading"));
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        check(list->topLevelItem(row), list->font(), QStringLiteral("row"));
+    return cut;
+}
+
 inline QStringList cutTexts(QWidget* window)
 {
     QStringList cut;
-    for (QWidget* widget : shownWidgets(window))
+    for (QWidget* widget : shownWidgets(window)) {
         if (const QString shortfall = shortOfRoom(widget); !shortfall.isEmpty())
             cut << shortfall;
+        if (auto* list = qobject_cast<QTreeWidget*>(widget))
+            cut << cutCells(list);
+    }
     return cut;
 }
 

@@ -36,7 +36,7 @@ TWorkbookPage::TWorkbookPage(QWidget* parent)
     listWorkbook->setHeaderHidden(true);
     listWorkbook->setRootIsDecorated(false);
     listWorkbook->setColumnCount(1);
-    listWorkbook->setColumnWidth(0, 500);
+    listWorkbook->setColumnWidth(0, platform::scaled(500));
     listWorkbook->setIconSize(QSize(32, 32));
     listWorkbook->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QFont big = listWorkbook->font();
