@@ -217,6 +217,13 @@ class LessonRun:
                  5, self.app)
         before = self.where(frame)
         key("Return")
+        # The response stands where the answers were for a moment, as an alert that a screen
+        # reader speaks as it appears.
+        response = question.get("correct_response", "")
+        if response:
+            wait_for(f"the alert {response!r}", lambda: any(
+                letters(a.name) == letters(response)
+                for a in find_all(frame, lambda a: role(a) == "alert")), 1.8, self.app)
         wait_for("the next entry", lambda: self.page()[0] != "question" or
                  self.where(self.page()[1]) != before, 15, self.app)
 
@@ -252,6 +259,13 @@ class LessonRun:
         print("    ", " ".join(shown), "->", instruction.name)
         before = self.where(frame)
         key("Return")
+        # The response stands where the answers were for a moment, as an alert that a screen
+        # reader speaks as it appears.
+        response = question.get("correct_response", "")
+        if response:
+            wait_for(f"the alert {response!r}", lambda: any(
+                letters(a.name) == letters(response)
+                for a in find_all(frame, lambda a: role(a) == "alert")), 1.8, self.app)
         wait_for("the next entry", lambda: self.page()[0] != "sentence" or
                  self.where(self.page()[1]) != before, 15, self.app)
 
