@@ -180,9 +180,9 @@ void OverviewView::fillGrid()
         m_model->appendRow(items);
     }
     m_grid->resizeColumnToContents(0);
-    m_grid->setColumnWidth(1, std::max(70, m_grid->columnWidth(1)));
+    m_grid->setColumnWidth(1, std::max(platform::scaled(70), m_grid->columnWidth(1)));
     for (int column = leadingColumns; column < m_model->columnCount(); ++column)
-        m_grid->setColumnWidth(column, 96);
+        m_grid->setColumnWidth(column, platform::scaled(96));
 }
 
 QString OverviewView::reportTitle() const
