@@ -144,6 +144,9 @@ class LessonRun:
     def page(self):
         """What the student has in front of them now."""
         for dialog in find_all(self.app, lambda a: role(a) in ("dialog", "alert")):
+            # A response shown in the question page is an alert too, but no window.
+            if role(dialog) == "alert" and role(dialog.parent) != "application":
+                continue
             if role(dialog) == "alert":
                 raise TreeError(f"a message came up: {dialog.name}: " + " ".join(
                     a.name for a in find_all(dialog, lambda a: role(a) == "label")))
@@ -217,6 +220,13 @@ class LessonRun:
                  5, self.app)
         before = self.where(frame)
         key("Return")
+        # The response stands where the answers were for a moment, as an alert that a screen
+        # reader speaks as it appears.
+        response = question.get("correct_response", "")
+        if response:
+            wait_for(f"the alert {response!r}", lambda: any(
+                letters(a.name) == letters(response)
+                for a in find_all(frame, lambda a: role(a) == "alert")), 1.8, self.app)
         wait_for("the next entry", lambda: self.page()[0] != "question" or
                  self.where(self.page()[1]) != before, 15, self.app)
 

@@ -1,36 +1,17 @@
 // Every window of the program is wide enough for a window manager to show its whole title.
 
-#include "StartupFixture.h"
+#include "ProgramDialogs.h"
 
-#include "app/AboutWindow.h"
 #include "app/Application.h"
-#include "config/ConfigureNetworkWindow.h"
-#include "config/ConfigureStandaloneWindow.h"
-#include "config/ConnectWindow.h"
 #include "config/IsolatedConfig.h"
-#include "memory/GroupMembers.h"
-#include "memory/GroupWindow.h"
-#include "memory/KeyMembers.h"
-#include "memory/KeyWindow.h"
-#include "users/AdminWindow.h"
-#include "users/NewUserWindow.h"
-#include "users/SignInWindow.h"
-#include "users/UserEditorWindow.h"
-#include "users/UserStore.h"
 
 #include <QFontMetrics>
-#include <functional>
-#include <map>
 
 class WindowTitlesTest : public QObject
 {
     Q_OBJECT
 
-    StartupFixture installation;
-    std::unique_ptr<TfDM> dm;
-    std::unique_ptr<users::UserStore> userStore;
-    config::SettingsStore store;
-    std::map<QString, std::function<std::unique_ptr<QWidget>()>> windows;
+    ProgramDialogs dialogs;
 
     // A title bar's needs: the title in a bold face, and room for the icon and three buttons.
     static int neededWidth(const QString& title)
@@ -41,48 +22,14 @@ class WindowTitlesTest : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        installation.createStandaloneDatabase();
-        dm = std::make_unique<TfDM>(installation.programFolder.path());
-        dm->database()->open();
-        userStore = std::make_unique<users::UserStore>(*dm->database());
-        const auto noServers = [](int) { return QStringList(); };
-        windows["configure standalone"] = [this] {
-            return std::make_unique<TfConfigureStandalone>(store);
-        };
-        windows["configure network"] = [this, noServers] {
-            return std::make_unique<TfConfigureNetwork>(store, noServers, nullptr);
-        };
-        windows["connect"] = [this, noServers] {
-            return std::make_unique<TfConnect>(*dm, store, noServers, nullptr);
-        };
-        windows["sign in"] = [this] { return std::make_unique<TfSignIn>(*userStore, store, true); };
-        windows["new user"] = [this] {
-            return std::make_unique<TfNewUser>(*userStore, TfNewUser::Form::NewUser);
-        };
-        windows["administrator"] = [this] { return std::make_unique<TfAdmin>(*userStore); };
-        windows["user editor"] = [this] { return std::make_unique<TfUserEditor>(*userStore); };
-        windows["about"] = [] { return std::make_unique<TfAbout>(); };
-        for (const memory::KeyMember& key : memory::keyMembers())
-            windows[key.windowName] = [&key] { return std::make_unique<memory::TfKey>(key); };
-        for (const memory::GroupMember& group : memory::groupMembers())
-            windows[group.windowName] = [&group] {
-                return std::make_unique<memory::TfGroup>(group, [](const QString&) {});
-            };
-    }
+    void initTestCase() { dialogs.create(); }
 
-    void titleShowsInFull_data()
-    {
-        QTest::addColumn<QString>("window");
-        for (const auto& [name, make] : windows)
-            QTest::newRow(qPrintable(name)) << name;
-    }
+    void titleShowsInFull_data() { dialogs.addRows(); }
 
     void titleShowsInFull()
     {
         QFETCH(QString, window);
-        const std::unique_ptr<QWidget> shown = windows.at(window)();
+        const std::unique_ptr<QWidget> shown = dialogs.make(window);
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
         const QString title = shown->windowTitle();

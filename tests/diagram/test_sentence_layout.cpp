@@ -83,6 +83,7 @@ private Q_SLOTS:
     void aWordWiderThanTheControlLeavesAnEmptyLine();
     void lineBreaks();
     void lineHeightOnlyGrows();
+    void labelsGrowWithLargerWords();
     void resizingWaitsForThePaint();
     void mechanicsWordsAreLaidOutAsShown();
     void insertingAndReplacing();
@@ -188,6 +189,23 @@ void TestSentenceLayout::lineHeightOnlyGrows()
     QCOMPARE(layout.sentence.LineHeight(), big);
     QCOMPARE(layout.sentence.GetWord(0)->Height, big);
     QVERIFY(big > QFontMetrics(sentenceFont(10)).height());
+}
+
+// Words set larger for a user with larger text get larger labels over them; smaller words keep
+// the labels' smallest size.
+void TestSentenceLayout::labelsGrowWithLargerWords()
+{
+    const auto labelHeight = [](int points) {
+        Layout layout(1000);
+        layout.sentence.SetFont(sentenceFont(points));
+        layout.add({"dog"});
+        return layout.sentence.LabelHeight();
+    };
+    QCOMPARE(labelHeight(10), labelHeight(16));
+    QVERIFY(labelHeight(24) > labelHeight(16));
+    QVERIFY(labelHeight(32) > labelHeight(24));
+    // In step with the words: twice as high beside 32-point words as beside 16-point ones.
+    QVERIFY(qAbs(labelHeight(32) - 2 * labelHeight(16)) <= 2);
 }
 
 void TestSentenceLayout::resizingWaitsForThePaint()
@@ -302,7 +320,8 @@ void TestSentenceLayout::aClippedPaintMatchesTheFullPaintWhereItShows()
     Layout layout(300, 220);
     layout.sentence.BorderPenStyle = Qt::NoPen;
     for (int i = 0; i < 40; ++i)
-        layout.sentence.Add(QString("word%1").arg(i), TSpeechPartSet{PS_NOUN, PS_SIMPLE_SUBJECT}, -1);
+        layout.sentence.Add(QString("word%1").arg(i), TSpeechPartSet{PS_NOUN, PS_SIMPLE_SUBJECT},
+                            -1);
     for (int i = 0; i < 40; i += 2) // marked words: coloured, with their labels above
         layout.sentence.GetWord(i)->MarkParts(TSpeechPartSet{PS_NOUN, PS_SIMPLE_SUBJECT});
     const QImage full = layout.paint();

@@ -1,5 +1,7 @@
 // Renders the program's windows to PNG files, for looking at them as a user would:
-//   syntavo-screenshots OUTPUT_FOLDER
+//   syntavo-screenshots OUTPUT_FOLDER [--font-pt POINTS]
+// --font-pt sets the application's font size, as a user who needs larger text sets the
+// system's (QT_SCALE_FACTOR=2 enlarges everything instead).
 // It builds a demo installation in a temporary folder (settings kept there too), runs the
 // start-up sequence with a stand-in sign-in, and grabs each window.
 
@@ -114,14 +116,21 @@ void saveCertificate()
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: syntavo-screenshots OUTPUT_FOLDER\n");
+    const bool fontGiven = argc == 4 && QByteArray(argv[2]) == "--font-pt";
+    const double fontPoints = fontGiven ? QByteArray(argv[3]).toDouble() : 0;
+    if ((argc != 2 && !fontGiven) || (fontGiven && fontPoints <= 0)) {
+        std::fprintf(stderr, "usage: syntavo-screenshots OUTPUT_FOLDER [--font-pt POINTS]\n");
         return 2;
     }
     QTemporaryDir sandbox;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.filePath(QStringLiteral("config"))));
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(sandbox.filePath(QStringLiteral("machine"))));
     SyntavoApplication app(argc, argv);
+    if (fontGiven) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(fontPoints);
+        QApplication::setFont(font);
+    }
     output = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(output);
     const QString programFolder = sandbox.filePath(QStringLiteral("program"));

@@ -2,6 +2,7 @@
 
 #include "diagram/MechanicsText.h"
 #include "diagram/PartColor.h"
+#include "diagram/SentenceLayout.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -23,13 +24,10 @@ constexpr std::array<TSpeechPart, 17> kLabelDrawOrder = {
 
 QFont labelFont(const QFont& from)
 {
-    QFont font = from;
-    font.setFamily(QStringLiteral("Arial"));
-    font.setPointSize(9);
+    QFont font = markLabelFont(from);
     font.setBold(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
-    font.setItalic(true);
     return font;
 }
 
@@ -171,10 +169,11 @@ void TSVWord::PaintWord(QPainter& canvas)
 
 void TSVWord::paintLabels(QPainter& canvas, const QColor& fontColor)
 {
+    const QFont font = labelFont(canvas.font());
     for (TSpeechPart part : kLabelDrawOrder) {
         if (!ShownParts().contains(part))
             continue;
-        canvas.setFont(labelFont(canvas.font()));
+        canvas.setFont(font);
         canvas.setPen(fontColor);
         const QString label = partLabel(part);
         const QFontMetrics metrics = canvas.fontMetrics();

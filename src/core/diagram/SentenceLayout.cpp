@@ -6,6 +6,16 @@
 
 namespace diagram {
 
+QFont markLabelFont(const QFont& sentence)
+{
+    constexpr double labelPoints = 9;
+    constexpr double wordPoints = 16;
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(std::max(labelPoints, labelPoints * sentence.pointSizeF() / wordPoints));
+    font.setItalic(true);
+    return font;
+}
+
 int textHeight(const QFont& font, const QString& /*text*/)
 {
     // A line's height: the same for every text in the font.
@@ -120,12 +130,8 @@ int TSentenceLayout::measuredWidth(const QFontMetrics& metrics, const QString& t
 
 void TSentenceLayout::PositionWords()
 {
-    if (m_labelHeight == 0) {
-        QFont label(QStringLiteral("Arial"));
-        label.setPointSize(9);
-        label.setItalic(true);
-        m_labelHeight = textHeight(label, QStringLiteral("A"));
-    }
+    // Like the line height, the labels' room only grows.
+    m_labelHeight = std::max(m_labelHeight, textHeight(markLabelFont(m_font), QStringLiteral("A")));
     const QFontMetrics metrics(m_font);
     const int blank = metrics.horizontalAdvance(QStringLiteral(" "));
     const int lineStep = m_lineHeight + m_labelHeight + LineSpacing;
@@ -166,9 +172,8 @@ void TSentenceLayout::Paint(QPainter& canvas)
     const QRect frame(QPoint(0, 0), m_size);
     // Only what can be seen is painted: the control's own size, and of that the part the
     // paint event exposes. A long sentence in a short control costs its visible words only.
-    const QRect visible = canvas.hasClipping()
-                              ? frame & canvas.clipBoundingRect().toAlignedRect()
-                              : frame;
+    const QRect visible =
+        canvas.hasClipping() ? frame & canvas.clipBoundingRect().toAlignedRect() : frame;
     canvas.fillRect(visible, toQColor(BackgroundColor));
     if (BorderPenStyle != Qt::NoPen) {
         canvas.setPen(QPen(Qt::black, 0, BorderPenStyle));

@@ -127,6 +127,10 @@ private:
     int m_updateCount = 0;
 };
 
+// The font of the marks' labels over the words of a sentence in `sentence`: small italic
+// Arial, 9 points beside 16-point words, growing in step with larger words.
+QFont markLabelFont(const QFont& sentence);
+
 // The height and width of text in a font, as the layout measures them.
 int textHeight(const QFont& font, const QString& text);
 int textWidth(const QFont& font, const QString& text);

@@ -1,14 +1,17 @@
 #include "app/Application.h"
 
 #include "platform/GuardedConnect.h"
+#include "platform/TextScale.h"
 
 #include <QFont>
 #include <QtGlobal>
+#include <algorithm>
 
 SyntavoApplication::SyntavoApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    // The program's windows are laid out for Arial (Liberation Sans, with its metrics, here).
-    setFont(QFont(QStringLiteral("Arial"), 10));
+    // The program's windows are laid out for 10-point Arial (Liberation Sans, with its
+    // metrics, here); a user who set larger text for the system gets it larger.
+    setFont(QFont(QStringLiteral("Arial"), std::max(platform::designPoints, font().pointSizeF())));
 }
 
 SyntavoApplication::~SyntavoApplication() = default;

@@ -160,21 +160,24 @@ void TfMain::resizeEvent(QResizeEvent* event)
 }
 
 // Each page's Next or Open button stands 106 pixels from the window's right edge, its
-// Cancel button 88 pixels left of that, and the diagram page's Help 88 further left.
+// Cancel button 88 pixels left of that, and the diagram page's Help 88 further left: 25 and
+// 7 pixels of space beside buttons that are wider with larger text.
 void TfMain::FormResize()
 {
     const int width = frameGeometry().width();
+    const int fromRight = buttonWidth() + 25;
+    const int pitch = buttonWidth() + 7;
     const QList<QPair<QPushButton*, QPushButton*>> rows{{btnWorkbookOpen, nullptr},
                                                         {btnLessonOpen, btnLessonCancel},
                                                         {btnReviewNext, btnReviewCancel},
                                                         {btnQANext, btnQACancel},
                                                         {btnDiagramNext, btnDiagramCancel}};
     for (const auto& [next, cancel] : rows) {
-        next->move(width - 106, next->y());
+        next->move(width - fromRight, next->y());
         if (cancel)
-            cancel->move(next->x() - 88, cancel->y());
+            cancel->move(next->x() - pitch, cancel->y());
     }
-    btnDiagramHelp->move(btnDiagramCancel->x() - 88, btnDiagramHelp->y());
+    btnDiagramHelp->move(btnDiagramCancel->x() - pitch, btnDiagramHelp->y());
     for (const auto& [label, firstButton] :
          {std::pair{lblReviewWhere, btnReviewCancel}, std::pair{lblQAWhere, btnQACancel},
           std::pair{lblDiagramWhere, btnDiagramHelp}})

@@ -145,6 +145,8 @@ private:
     void connectPageHandlers();
     QWidget* addPage(const QString& name, QWidget* body, const QList<QPushButton*>& buttons);
     QPushButton* makeButton(const QString& name, const QString& caption);
+    // The width of a page button: 81 pixels at 10-point text, more with larger text.
+    static int buttonWidth();
     QLabel* addWhereLabel(QWidget* page);
     void showLessonPosition();
     void PageControlChange();

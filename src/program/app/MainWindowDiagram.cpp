@@ -12,7 +12,7 @@ TDiagramPage* TfMain::diagramPage()
     if (m_diagramPage)
         return m_diagramPage;
     m_diagramPage = new TDiagramPage(engine());
-    m_diagramPage->setButtons(btnDiagramHelp, btnDiagramNext);
+    m_diagramPage->setButtons(btnDiagramHelp, btnDiagramNext, btnDiagramCancel);
     installBody(tabDiagram, m_diagramPage);
     return m_diagramPage;
 }

@@ -9,6 +9,7 @@
 #include "lessons/ReviewPage.h"
 #include "lessons/WorkbookPage.h"
 #include "platform/GuardedConnect.h"
+#include "platform/TextScale.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -18,18 +19,29 @@
 
 namespace {
 
-constexpr int buttonBarHeight = 50;
-constexpr int buttonWidth = 81;
-constexpr int buttonHeight = 27;
+// Laid out for 10-point text; they grow with larger text.
+int buttonBarHeight()
+{
+    return platform::scaled(50);
+}
+int buttonHeight()
+{
+    return platform::scaled(27);
+}
 
 } // namespace
+
+int TfMain::buttonWidth()
+{
+    return platform::scaled(81);
+}
 
 QPushButton* TfMain::makeButton(const QString& name, const QString& caption)
 {
     auto* button = new QPushButton(caption);
     button->setObjectName(name);
     button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    button->setFixedSize(buttonWidth, buttonHeight);
+    button->setFixedSize(TfMain::buttonWidth(), buttonHeight());
     button->setAutoDefault(false);
     return button;
 }
@@ -49,10 +61,10 @@ QWidget* TfMain::addPage(const QString& name, QWidget* body, const QList<QPushBu
     if (!buttons.isEmpty()) {
         auto* bar = new QWidget;
         bar->setObjectName(name + QStringLiteral("Buttons"));
-        bar->setFixedHeight(buttonBarHeight);
+        bar->setFixedHeight(buttonBarHeight());
         for (QPushButton* button : buttons) {
             button->setParent(bar);
-            button->move(button->x(), (buttonBarHeight - buttonHeight) / 2);
+            button->move(button->x(), (buttonBarHeight() - buttonHeight()) / 2);
         }
         layout->addWidget(bar);
     }
@@ -105,7 +117,7 @@ QLabel* TfMain::addWhereLabel(QWidget* page)
     label->setObjectName(QStringLiteral("lblWhere") + page->objectName().mid(3));
     label->setAccessibleDescription(QStringLiteral("Where you are in the lesson"));
     label->move(12, 0);
-    label->setFixedHeight(buttonBarHeight);
+    label->setFixedHeight(buttonBarHeight());
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }

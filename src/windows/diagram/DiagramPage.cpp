@@ -6,6 +6,7 @@
 #include "lessons/LessonEngine.h"
 #include "platform/GuardedConnect.h"
 #include "platform/MessageBox.h"
+#include "platform/TextScale.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -17,6 +18,7 @@
 
 using namespace diagram;
 
+// The tools' places are laid out for 10-point text and grow with larger text.
 namespace {
 constexpr int panelHeight = 175;
 constexpr int toolPitch = 120; // from one tool's left edge to the next one's
@@ -50,7 +52,7 @@ TDiagramPage::TDiagramPage(lessons::LessonEngine& engine, QWidget* parent)
     diagramSentence->layout().BorderPenStyle = Qt::NoPen;
     diagramSentence->layout().BackgroundColor = makeColor(255, 255, 255);
     QFont sentenceFont(QStringLiteral("Arial"));
-    sentenceFont.setPointSize(16);
+    sentenceFont.setPointSizeF(16 * platform::textScale());
     diagramSentence->SetFont(sentenceFont);
     diagramSentence->OnWordClick = [this](TSVSentence& sentence, TSVWord& word) {
         platform::runGuarded([&] { WordMarked(sentence, word); });
@@ -67,7 +69,7 @@ TDiagramPage::TDiagramPage(lessons::LessonEngine& engine, QWidget* parent)
     panelDiagram = new QWidget;
     panelDiagram->setObjectName(QStringLiteral("panelDiagram"));
     panelDiagram->setAccessibleName(QStringLiteral("Tools"));
-    panelDiagram->setFixedHeight(panelHeight);
+    panelDiagram->setFixedHeight(platform::scaled(panelHeight));
     panelDiagram->installEventFilter(this);
 
     // 1 to 9 and 0 choose the first ten tools while the page shows, wherever the focus is in
@@ -95,10 +97,11 @@ TDiagramPage::~TDiagramPage()
     ClearTools();
 }
 
-void TDiagramPage::setButtons(QPushButton* help, QPushButton* next)
+void TDiagramPage::setButtons(QPushButton* help, QPushButton* next, QPushButton* cancel)
 {
     m_help = help;
     m_next = next;
+    m_cancel = cancel;
 }
 
 bool TDiagramPage::eventFilter(QObject* watched, QEvent* event)
@@ -118,7 +121,7 @@ void TDiagramPage::startSentence(const lessons::TDiagramProblem& problem)
     std::stable_sort(toolList.begin(), toolList.end(), [](const auto& a, const auto& b) {
         return StrToSpeechPart(a->Code) < StrToSpeechPart(b->Code);
     });
-    // Tab goes from the sentence through the tools to Help and Next, in the order they read.
+    // Tab goes from the sentence through the tools to the buttons, in the order they read.
     QWidget* previous = diagramSentence;
     for (size_t i = 0; i < toolList.size(); ++i) {
         TToolPanel* panel = toolList[i]->Panel;
@@ -127,7 +130,8 @@ void TDiagramPage::startSentence(const lessons::TDiagramProblem& problem)
         QWidget::setTabOrder(previous, panel);
         previous = panel;
     }
-    for (QWidget* button : {static_cast<QWidget*>(m_help), static_cast<QWidget*>(m_next)}) {
+    for (QWidget* button : {static_cast<QWidget*>(m_help), static_cast<QWidget*>(m_cancel),
+                            static_cast<QWidget*>(m_next)}) {
         if (button && button->window() == window()) {
             QWidget::setTabOrder(previous, button);
             previous = button;
@@ -182,17 +186,18 @@ void TDiagramPage::panelDiagramResize()
         tool->Panel->hide();
     const int width = panelDiagram->width();
     const int columns = std::min(int(toolList.size()), toolsPerRow);
-    const int x0 = std::max((width - toolPitch * columns) / 2, leastLeft);
+    const int pitch = platform::scaled(toolPitch);
+    const int x0 = std::max((width - pitch * columns) / 2, leastLeft);
     int x = x0;
-    int y = firstRowTop;
+    int y = platform::scaled(firstRowTop);
     int column = 0;
     for (const auto& tool : toolList) {
         tool->Panel->move(x, y);
         tool->Panel->show();
         ++column;
-        x += toolPitch;
-        if (x > width - 131 || column == toolsPerRow) {
-            y += rowPitch;
+        x += pitch;
+        if (x > width - platform::scaled(131) || column == toolsPerRow) {
+            y += platform::scaled(rowPitch);
             x = x0;
             column = 0;
         }

@@ -43,8 +43,9 @@ public:
     explicit TDiagramPage(lessons::LessonEngine& engine, QWidget* parent = nullptr);
     ~TDiagramPage() override;
 
-    // The page's Help and Next buttons, which stand in the main window's button bar.
-    void setButtons(QPushButton* help, QPushButton* next);
+    // The page's buttons, which stand in the main window's button bar in this order (Cancel
+    // between Help and Next, when there is one).
+    void setButtons(QPushButton* help, QPushButton* next, QPushButton* cancel = nullptr);
 
     // Sets up the sentence and tools of a problem in place of the last one's.
     void startSentence(const lessons::TDiagramProblem& problem);
@@ -84,5 +85,6 @@ private:
     lessons::LessonEngine& m_engine;
     QPushButton* m_help = nullptr;
     QPushButton* m_next = nullptr;
+    QPushButton* m_cancel = nullptr;
     bool m_expectedMarksShown = false;
 };

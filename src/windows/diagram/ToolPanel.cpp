@@ -1,6 +1,7 @@
 #include "diagram/ToolPanel.h"
 
 #include "diagram/SVWord.h"
+#include "platform/TextScale.h"
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
@@ -76,7 +77,7 @@ QColor captionColor(const QColor& face)
 
 TToolPanel::TToolPanel(QWidget* parent) : QAbstractButton(parent)
 {
-    setFixedSize(toolWidth, toolHeight);
+    setFixedSize(platform::scaled(toolWidth), platform::scaled(toolHeight));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setCheckable(true);

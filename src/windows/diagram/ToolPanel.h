@@ -12,6 +12,7 @@ class TToolPanel : public QAbstractButton
 {
     Q_OBJECT
 public:
+    // Laid out for 10-point text; a tool grows with larger text (platform::scaled).
     static constexpr int toolWidth = 113;
     static constexpr int toolHeight = 25;
 

@@ -3,10 +3,12 @@
 #include "config/SettingKeys.h"
 #include "config/SettingsStore.h"
 #include "platform/ListSelection.h"
+#include "platform/TextScale.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace keys = config::settings;
 
@@ -40,10 +42,10 @@ TLessonPage::TLessonPage(QWidget* parent) : QWidget(parent)
     listLesson->headerItem()->setTextAlignment(Score, Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = listLesson->font();
     bold.setBold(true);
-    bold.setPixelSize(16);
+    bold.setPixelSize(platform::scaled(16));
     listLesson->setFont(bold);
     for (int column = Lesson; column <= Score; ++column)
-        listLesson->setColumnWidth(column, columnWidths[column]->defaultValue);
+        listLesson->setColumnWidth(column, platform::scaled(columnWidths[column]->defaultValue));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -96,11 +98,13 @@ void TLessonPage::showRow(QTreeWidgetItem* item, const TLessonRow& row)
     item->setData(Lesson, printCertificateRole, row.printCertificate);
 }
 
+// The settings keep the widths as laid out for 10-point text, so that they fit whatever size
+// the text is when they are read back.
 void TLessonPage::restoreColumnWidths(config::SettingsStore& store)
 {
     config::SettingsStore::Session session(store);
     for (int column = Lesson; column <= Score; ++column)
-        listLesson->setColumnWidth(column, store.read(*columnWidths[column]));
+        listLesson->setColumnWidth(column, platform::scaled(store.read(*columnWidths[column])));
 }
 
 void TLessonPage::saveColumnWidths(config::SettingsStore& store) const
@@ -108,7 +112,8 @@ void TLessonPage::saveColumnWidths(config::SettingsStore& store) const
     config::SettingsStore::Session session(store);
     for (int column = Lesson; column <= Score; ++column) {
         const config::IntegerSetting& setting = *columnWidths[column];
-        store.writeInteger(QLatin1String(setting.section), QLatin1String(setting.name),
-                           listLesson->columnWidth(column));
+        store.writeInteger(
+            QLatin1String(setting.section), QLatin1String(setting.name),
+            int(std::lround(listLesson->columnWidth(column) / platform::textScale())));
     }
 }

@@ -3,6 +3,7 @@
 #include "lessons/AnswerChoices.h"
 #include "lessons/ResponsePanel.h"
 #include "lessons/RichTextView.h"
+#include "platform/TextScale.h"
 
 #include <QRadioButton>
 #include <QScrollArea>
@@ -14,17 +15,17 @@ TQuestionPage::TQuestionPage(QWidget* parent) : QWidget(parent)
     svQA = lessons::richTextView(QStringLiteral("svQA"), QStringLiteral("Question"));
     QFont questionFont = svQA->font();
     questionFont.setBold(true);
-    questionFont.setPixelSize(16);
+    questionFont.setPixelSize(platform::scaled(16));
     svQA->setFont(questionFont);
     svQA->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     svQA->document()->setDocumentMargin(16);
 
     radioQA = new TAnswerChoices;
     QFont answerFont = radioQA->font();
-    answerFont.setPixelSize(16);
+    answerFont.setPixelSize(platform::scaled(16));
     radioQA->setFont(answerFont);
     panelQA = new TResponsePanel(radioQA);
-    panelQA->setFixedHeight(152);
+    panelQA->setFixedHeight(platform::scaled(152));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

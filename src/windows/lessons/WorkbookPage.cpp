@@ -2,6 +2,7 @@
 
 #include "lessons/ContentStore.h"
 #include "platform/ListSelection.h"
+#include "platform/TextScale.h"
 
 #include <QFormLayout>
 #include <QHeaderView>
@@ -35,11 +36,11 @@ TWorkbookPage::TWorkbookPage(QWidget* parent)
     listWorkbook->setHeaderHidden(true);
     listWorkbook->setRootIsDecorated(false);
     listWorkbook->setColumnCount(1);
-    listWorkbook->setColumnWidth(0, 500);
+    listWorkbook->setColumnWidth(0, platform::scaled(500));
     listWorkbook->setIconSize(QSize(32, 32));
     listWorkbook->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QFont big = listWorkbook->font();
-    big.setPixelSize(19);
+    big.setPixelSize(platform::scaled(19));
     listWorkbook->setFont(big);
     platform::selectFollowsCurrent(*listWorkbook);
     connect(listWorkbook, &QTreeWidget::currentItemChanged, this,

@@ -53,11 +53,21 @@ struct Grid
     }
 };
 
+// The window is drawn to a fixed size: its text keeps the size it was laid out for
+// (10-point), whatever size the system's text is.
+void keepDesignSize(QWidget* widget)
+{
+    QFont font = widget->font();
+    font.setPixelSize(13);
+    widget->setFont(font);
+}
+
 QLabel* makeText(const QString& name, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setWordWrap(true);
+    keepDesignSize(label);
     return label;
 }
 
@@ -68,6 +78,7 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
     button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
     button->setAutoDefault(false);
     button->resize(buttonSize);
+    keepDesignSize(button);
     return button;
 }
 
@@ -166,6 +177,7 @@ void TfGroup::createInputPage()
         field->setAccessibleName(QStringLiteral("Word %1").arg(i + 1));
         field->setMaxLength(m_member.fieldLength);
         field->setGeometry(grid.place(i, top));
+        keepDesignSize(field);
         // Every character is taken and shown in upper case.
         connect(field, &QLineEdit::textEdited, field, [field](const QString& text) {
             const QString upper = text.toUpper();

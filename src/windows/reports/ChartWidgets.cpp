@@ -1,5 +1,6 @@
 #include "reports/ChartWidgets.h"
 
+#include "platform/TextScale.h"
 #include "reports/ReportLook.h"
 
 #include <QAccessible>
@@ -13,7 +14,7 @@ namespace reports {
 BarChartWidget::BarChartWidget(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("chartAverages"));
-    setMinimumHeight(120);
+    setMinimumHeight(platform::scaled(120));
 }
 
 void BarChartWidget::setBars(std::vector<ChartBar> bars)

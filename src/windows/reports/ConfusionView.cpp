@@ -1,5 +1,6 @@
 #include "reports/ConfusionView.h"
 
+#include "platform/TextScale.h"
 #include "reports/ChartWidgets.h"
 #include "reports/LessonItemsView.h"
 #include "reports/ReportLook.h"
@@ -28,7 +29,7 @@ ConfusionView::ConfusionView(QWidget* parent) : ReportView(parent)
     auto* label = new QLabel(QStringLiteral("&Covering:"), this);
     m_scope = new QComboBox(this);
     m_scope->setObjectName(QStringLiteral("cmbScope"));
-    m_scope->setMinimumWidth(260);
+    m_scope->setMinimumWidth(platform::scaled(260));
     m_scope->addItem(QStringLiteral("The whole workbook"), 0);
     m_scope->setProperty("fixedItems", 1);
     label->setBuddy(m_scope);
@@ -47,6 +48,8 @@ ConfusionView::ConfusionView(QWidget* parent) : ReportView(parent)
     scroll->setWidget(m_heatMap);
     scroll->setWidgetResizable(false);
     scroll->setBackgroundRole(QPalette::Base);
+    // The map inside takes the focus; the frame around it is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     panes->addWidget(scroll, 2);
 
     auto* wordPane = new QVBoxLayout;
@@ -57,6 +60,7 @@ ConfusionView::ConfusionView(QWidget* parent) : ReportView(parent)
                         {QStringLiteral("Lesson"), QStringLiteral("Sentence"),
                          QStringLiteral("Word"), QStringLiteral("Times")},
                         this);
+    m_words->setAccessibleName(QStringLiteral("Confused words"));
     wordPane->addWidget(m_wordHeading);
     wordPane->addWidget(m_words, 1);
     panes->addLayout(wordPane, 3);

@@ -1,5 +1,6 @@
 #include "reports/LessonItemsView.h"
 
+#include "platform/TextScale.h"
 #include "reports/ReportLook.h"
 
 #include <QComboBox>
@@ -22,6 +23,8 @@ QWidget* titled(const QString& heading, QWidget* table, QWidget* parent)
     layout->addWidget(makeHeading(heading, box));
     layout->addWidget(table);
     table->setParent(box);
+    // A table view is announced by its own name, not by the heading above it.
+    table->setAccessibleName(heading);
     return box;
 }
 
@@ -55,7 +58,7 @@ LessonItemsView::LessonItemsView(QWidget* parent) : ReportView(parent)
     auto* label = new QLabel(QStringLiteral("&Lesson:"), this);
     m_lesson = new QComboBox(this);
     m_lesson->setObjectName(QStringLiteral("cmbLesson"));
-    m_lesson->setMinimumWidth(260);
+    m_lesson->setMinimumWidth(platform::scaled(260));
     label->setBuddy(m_lesson);
     controls->addWidget(label);
     controls->addWidget(m_lesson);

@@ -1,5 +1,6 @@
 #include "reports/OverviewView.h"
 
+#include "platform/TextScale.h"
 #include "reports/ChartWidgets.h"
 #include "reports/ReportLook.h"
 
@@ -54,7 +55,8 @@ OverviewView::OverviewView(QWidget* parent) : ReportView(parent)
     m_filter->setObjectName(QStringLiteral("edtStudentFilter"));
     m_filter->setPlaceholderText(QStringLiteral("Name or user ID"));
     m_filter->setClearButtonEnabled(true);
-    m_filter->setMaximumWidth(220);
+    m_filter->setMinimumWidth(platform::scaled(120));
+    m_filter->setMaximumWidth(platform::scaled(220));
     filterLabel->setBuddy(m_filter);
     auto* orderLabel = new QLabel(QStringLiteral("S&ort by:"), this);
     m_order = new QComboBox(this);
@@ -74,6 +76,7 @@ OverviewView::OverviewView(QWidget* parent) : ReportView(parent)
     m_model = new QStandardItemModel(this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("gridOverview"));
+    m_grid->setAccessibleName(QStringLiteral("Class overview"));
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -177,9 +180,9 @@ void OverviewView::fillGrid()
         m_model->appendRow(items);
     }
     m_grid->resizeColumnToContents(0);
-    m_grid->setColumnWidth(1, std::max(70, m_grid->columnWidth(1)));
+    m_grid->setColumnWidth(1, std::max(platform::scaled(70), m_grid->columnWidth(1)));
     for (int column = leadingColumns; column < m_model->columnCount(); ++column)
-        m_grid->setColumnWidth(column, 96);
+        m_grid->setColumnWidth(column, platform::scaled(96));
 }
 
 QString OverviewView::reportTitle() const

@@ -3,6 +3,7 @@
 #include "platform/DialogLook.h"
 #include "platform/GuardedConnect.h"
 #include "platform/MessageBox.h"
+#include "platform/TextScale.h"
 #include "reports/ConfusionView.h"
 #include "reports/LessonItemsView.h"
 #include "reports/OverviewView.h"
@@ -50,7 +51,7 @@ ReportsWindow::ReportsWindow(db::Database& database, QString school, QWidget* pa
     auto* workbookLabel = new QLabel(QStringLiteral("&Workbook:"), this);
     m_workbook = new QComboBox(this);
     m_workbook->setObjectName(QStringLiteral("cmbWorkbook"));
-    m_workbook->setMinimumWidth(280);
+    m_workbook->setMinimumWidth(platform::scaled(280));
     workbookLabel->setBuddy(m_workbook);
     m_export = platform::makeButton(QStringLiteral("btnExportCsv"),
                                     QStringLiteral("&Export CSV..."), this);
@@ -81,7 +82,7 @@ ReportsWindow::ReportsWindow(db::Database& database, QString school, QWidget* pa
     m_progressLabel = new QLabel(QStringLiteral("Reading the report..."), this);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("progressReport"));
-    m_progress->setMaximumWidth(260);
+    m_progress->setMaximumWidth(platform::scaled(260));
     m_progress->setTextVisible(false);
     m_cancel =
         platform::makeButton(QStringLiteral("btnCancelReport"), QStringLiteral("Cancel"), this);
@@ -94,8 +95,9 @@ ReportsWindow::ReportsWindow(db::Database& database, QString school, QWidget* pa
     layout->addLayout(bottom);
     showRunning(false);
 
-    resize(1000, 700);
-    setMinimumSize(760, 520);
+    // Laid out for 10-point text: larger text asks for a larger window.
+    resize(platform::scaled(1000), platform::scaled(700));
+    setMinimumSize(platform::scaled(760), platform::scaled(520));
 
     connect(m_runner, &ReportRunner::started, this, [this] { showRunning(true); });
     connect(m_runner, &ReportRunner::finished, this,

@@ -1,5 +1,6 @@
 #include "reports/StudentView.h"
 
+#include "platform/TextScale.h"
 #include "reports/ReportLook.h"
 
 #include <QComboBox>
@@ -18,7 +19,7 @@ StudentView::StudentView(QWidget* parent) : ReportView(parent)
     auto* label = new QLabel(QStringLiteral("S&tudent:"), this);
     m_student = new QComboBox(this);
     m_student->setObjectName(QStringLiteral("cmbStudent"));
-    m_student->setMinimumWidth(260);
+    m_student->setMinimumWidth(platform::scaled(260));
     label->setBuddy(m_student);
     controls->addWidget(label);
     controls->addWidget(m_student);
@@ -40,6 +41,9 @@ StudentView::StudentView(QWidget* parent) : ReportView(parent)
         {QStringLiteral("Marked as"), QStringLiteral("Where wanted"), QStringLiteral("Times")},
         this);
     body()->addWidget(m_confusions, 2);
+    // A table view is announced by its own name, not by the heading above it.
+    m_lessons->setAccessibleName(QStringLiteral("Lessons"));
+    m_confusions->setAccessibleName(QStringLiteral("Marks this student confuses most"));
 
     connect(m_student, &QComboBox::currentIndexChanged, this,
             [this] { Q_EMIT studentChosen(chosenUserId()); });

@@ -129,6 +129,14 @@ void TfSignIn::buildLayout()
     // the size its content needs.
     Label1->setMinimumWidth(380);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+    // Tab reads down the form's column, the check box under the fields included, then down
+    // the buttons'.
+    QWidget* previous = edtPassword;
+    for (QWidget* next : {static_cast<QWidget*>(cbLogin), static_cast<QWidget*>(btnOk),
+                          static_cast<QWidget*>(btnNew), static_cast<QWidget*>(btnCancel)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 void TfSignIn::FormCreate()

@@ -5,6 +5,7 @@
 #include "platform/GuardedConnect.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalLoop.h"
+#include "platform/TextScale.h"
 #include "platform/WaitCursor.h"
 #include "users/NewUserWindow.h"
 #include "users/UserStore.h"
@@ -53,9 +54,10 @@ TfUserEditor::TfUserEditor(users::UserStore& userStore, QWidget* parent)
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     DBGrid1->horizontalHeader()->setHighlightSections(false);
     DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    DBGrid1->setColumnWidth(colUserID, 150);
-    DBGrid1->setColumnWidth(colFirstName, 128);
-    DBGrid1->setColumnWidth(colLastName, 148);
+    // Laid out for 10-point text; wider with larger text.
+    DBGrid1->setColumnWidth(colUserID, platform::scaled(150));
+    DBGrid1->setColumnWidth(colFirstName, platform::scaled(128));
+    DBGrid1->setColumnWidth(colLastName, platform::scaled(148));
     DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     DBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The selected row stays marked while the focus is on a button.
@@ -64,16 +66,19 @@ TfUserEditor::TfUserEditor(users::UserStore& userStore, QWidget* parent)
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
     DBGrid1->setPalette(palette);
     const int frame = 2 * DBGrid1->frameWidth();
-    DBGrid1->setFixedSize(
-        150 + 128 + 148 + DBGrid1->verticalScrollBar()->sizeHint().width() + frame,
-        DBGrid1->horizontalHeader()->sizeHint().height() +
-            visibleRows * DBGrid1->verticalHeader()->defaultSectionSize() + frame);
+    DBGrid1->setFixedSize(platform::scaled(150) + platform::scaled(128) + platform::scaled(148) +
+                              DBGrid1->verticalScrollBar()->sizeHint().width() + frame,
+                          DBGrid1->horizontalHeader()->sizeHint().height() +
+                              visibleRows * DBGrid1->verticalHeader()->defaultSectionSize() +
+                              frame);
 
     btnAdd = platform::makeButton(QStringLiteral("btnAdd"), QStringLiteral("&Add"), this);
     btnEdit = platform::makeButton(QStringLiteral("btnEdit"), QStringLiteral("&Edit"), this);
     btnDelete = platform::makeButton(QStringLiteral("btnDelete"), QStringLiteral("&Delete"), this);
     for (QPushButton* button : {btnAdd, btnEdit, btnDelete})
         button->setAutoDefault(false);
+    // Enter edits the selected user, as a double click on the row does.
+    btnEdit->setDefault(true);
 
     platform::guardedConnect(btnAdd, &QPushButton::clicked, this, &TfUserEditor::btnAddClick);
     platform::guardedConnect(btnEdit, &QPushButton::clicked, this, &TfUserEditor::btnEditClick);
