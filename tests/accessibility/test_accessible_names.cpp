@@ -12,6 +12,8 @@
 #include "lessons/LessonEngine.h"
 #include "lessons/QuestionPage.h"
 #include "lessons/ResponsePanel.h"
+#include "memory/GroupMembers.h"
+#include "memory/GroupWindow.h"
 
 #include <QRadioButton>
 
@@ -73,6 +75,23 @@ private Q_SLOTS:
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
         checkWalk(shown.get());
+    }
+
+    // A memory group's second page, where the student types the words back in order.
+    void groupTypingPageIsNamedAndReadInOrder_data()
+    {
+        QTest::addColumn<int>("group");
+        for (int i = 0; i < int(memory::groupMembers().size()); ++i)
+            QTest::newRow(qPrintable(memory::groupMembers()[size_t(i)].windowName)) << i;
+    }
+    void groupTypingPageIsNamedAndReadInOrder()
+    {
+        QFETCH(int, group);
+        memory::TfGroup window(memory::groupMembers()[size_t(group)], [](const QString&) {});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.PageControl->setCurrentWidget(window.tabInput);
+        checkWalk(&window);
     }
 
     void pageIsNamedAndReadInOrder_data() { LessonPages::addRows(); }
