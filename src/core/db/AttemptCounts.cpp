@@ -38,9 +38,7 @@ TableDef table()
             {key, key == QLatin1String("marks_wanted") ? T::BigInteger : T::Integer, 0, true});
     columns.push_back({QStringLiteral("attempts"), T::BigInteger});
     columns.push_back({QStringLiteral("word_text"), T::Memo});
-    QStringList primaryKey = itemColumns().split(QStringLiteral(", "));
-    primaryKey << detailKeys();
-    return {QStringLiteral("AttemptCounts"), columns, primaryKey, {}};
+    return {QStringLiteral("AttemptCounts"), columns, keyColumns(), {}};
 }
 
 QStringList detailKeys()
@@ -49,6 +47,19 @@ QStringList detailKeys()
             QStringLiteral("first_try"),     QStringLiteral("answer_right"),
             QStringLiteral("word_position"), QStringLiteral("mark_tried"),
             QStringLiteral("marks_wanted")};
+}
+
+QStringList keyColumns()
+{
+    return itemColumns().split(QStringLiteral(", ")) + detailKeys();
+}
+
+QString studentsDetails()
+{
+    QStringList details{QString::number(studentsKind)};
+    for (qsizetype i = 1; i < detailKeys().size(); ++i)
+        details << QStringLiteral("-1");
+    return details.join(QStringLiteral(", "));
 }
 
 QString detailKey(const QString& column, const QString& value)
@@ -60,9 +71,6 @@ QString detailKey(const QString& column, const QString& value)
 
 QString countedSelect(const QString& condition)
 {
-    QStringList noDetails;
-    for (qsizetype i = 1; i < detailKeys().size(); ++i)
-        noDetails << QStringLiteral("-1");
     const QString where =
         condition.isEmpty() ? QString() : QStringLiteral("WHERE  %1\n").arg(condition);
     const QString alsoWhere =
@@ -70,17 +78,14 @@ QString countedSelect(const QString& condition)
     return QStringLiteral("SELECT   %1, %2, count(*) AS attempts, min(word_text) AS word_text\n"
                           "FROM     UserAttempts\n"
                           "%3"
-                          "GROUP BY %1, %8\n"
+                          "GROUP BY %1, %7\n"
                           "UNION ALL\n"
-                          "SELECT   %1, %4, %5, count(DISTINCT user_id),\n"
-                          "         CAST(NULL AS TEXT)\n"
+                          "SELECT   %1, %4, count(DISTINCT user_id), CAST(NULL AS TEXT)\n"
                           "FROM     UserAttempts\n"
-                          "WHERE    %6%7\n"
+                          "WHERE    %5%6\n"
                           "GROUP BY %1")
-        .arg(itemColumns(), keysOf(true), where)
-        .arg(studentsKind)
-        .arg(noDetails.join(QStringLiteral(", ")), QLatin1String(studentKinds), alsoWhere,
-             keysOf(false));
+        .arg(itemColumns(), keysOf(true), where, studentsDetails(), QLatin1String(studentKinds),
+             alsoWhere, keysOf(false));
 }
 
 QString source(Database& database)
@@ -100,7 +105,7 @@ void fill(Database& database)
 void subtractUser(Database& database, const QString& userID)
 {
     QStringList sameKey;
-    for (const QString& column : itemColumns().split(QStringLiteral(", ")) + detailKeys())
+    for (const QString& column : keyColumns())
         sameKey << QStringLiteral("AttemptCounts.%1 = u.%1").arg(column);
     Query subtract(database);
     subtract.setSql(QStringLiteral("UPDATE AttemptCounts\n"

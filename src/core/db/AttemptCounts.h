@@ -22,6 +22,11 @@ TableDef table();
 
 // The key columns after the item's (workbook, lesson, task, problem): kind and details.
 QStringList detailKeys();
+// Every key column: the item's (workbook, lesson, task, problem), then detailKeys().
+QStringList keyColumns();
+// The details of a students row (kind 0, every other detail -1), as SQL values.
+QString studentsDetails();
+
 // A detail as a key: `value` (that detail of an attempt) as an integer, -1 when empty.
 QString detailKey(const QString& column, const QString& value);
 

@@ -163,9 +163,7 @@ QString attemptElements(bool server, const QString& joined)
 // row's attempts to the count it meets.
 QString upsertCount(const QString& details, const QString& attempts, const QString& rest)
 {
-    QStringList keys{QStringLiteral("workbook_id"), QStringLiteral("lesson_id"),
-                     QStringLiteral("task_id"), QStringLiteral("problem_id")};
-    keys << db::attempt_counts::detailKeys();
+    const QStringList keys = db::attempt_counts::keyColumns();
     return QStringLiteral(
                "INSERT INTO AttemptCounts AS c\n"
                "       (%1, attempts, word_text)\n"
@@ -222,14 +220,8 @@ QString countAttemptsSql(db::Engine engine, const QString& joined)
 QString countStudentSql(db::Engine engine, const QString& joined)
 {
     const bool server = engine == db::Engine::Postgres;
-    QStringList noDetails;
-    for (qsizetype i = 1; i < db::attempt_counts::detailKeys().size(); ++i)
-        noDetails << QStringLiteral("-1");
     return upsertCount(
-        QStringLiteral("%1, %2")
-            .arg(db::attempt_counts::studentsKind)
-            .arg(noDetails.join(QStringLiteral(", "))),
-        QStringLiteral("1, NULL"),
+        db::attempt_counts::studentsDetails(), QStringLiteral("1, NULL"),
         QStringLiteral(
             "%1WHERE  EXISTS (SELECT 1 FROM %2 WHERE %3 IN (%4, %5))\n"
             "       AND NOT EXISTS (\n"
