@@ -108,8 +108,12 @@ void TfMain::FormCreate()
     m_themeRequests = m_sound.requestCount();
     m_splash = new TfSplash(this);
     connect(m_splash, &TfSplash::closed, this, &TfMain::OvcSplashDialogClose, Qt::QueuedConnection);
-    connect(m_splash, &QObject::destroyed, this, [this] { m_splash = nullptr; });
     m_splash->execute(m_splashDelayMs);
+}
+
+TfSplash* TfMain::splash() const
+{
+    return m_splash;
 }
 
 void TfMain::showWindow()

@@ -67,7 +67,7 @@ public:
     void FormCreate();
     // Shows the window filling the screen, with the sound setting in its menu.
     void showWindow();
-    TfSplash* splash() const { return m_splash; }
+    TfSplash* splash() const;
     void setSplashDelay(int milliseconds) { m_splashDelayMs = milliseconds; }
 
     void FormResize();
@@ -199,7 +199,8 @@ private:
     std::unique_ptr<config::SettingsStore> m_ownStore;
     config::SettingsStore& m_store;
     TSound m_sound;
-    TfSplash* m_splash = nullptr;
+    // Cleared by the splash's own end, which may come while this window is being destroyed.
+    QPointer<TfSplash> m_splash;
     int m_splashDelayMs;
     bool m_startupRan = false;
     bool m_closing = false; // set once the window is closing: nothing starts after it
