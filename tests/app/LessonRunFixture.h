@@ -64,9 +64,9 @@ public:
     LessonRunFixture& operator=(const LessonRunFixture&) = delete;
 
     // Installs with `install` on the engine ("SQLite": the standalone database in the program
-    // folder; else a fresh PostgreSQL database with an administrator and the network settings
-    // naming it), then starts the program as the entry does and signs in as ADA, or as
-    // `windows` sign in.
+    // folder; else `server`'s or a fresh PostgreSQL database with an administrator and the
+    // network settings naming it), then starts the program as the entry does and signs in as ADA,
+    // or as `windows` sign in.
     bool startOn(const QString& engine, const Install& install,
                  TfMain::StartupWindows windows = StartupFixture::defaultWindows())
     {
@@ -79,7 +79,7 @@ public:
                 return false;
         } else {
             const db::ConnectionConfig config =
-                testsupport::createPostgresDatabase(m_postgresDatabase);
+                server ? *server : testsupport::createPostgresDatabase(m_postgresDatabase);
             qputenv("PGUSER", config.user.toUtf8());
             qputenv("PGPASSWORD", config.password.toUtf8());
             db::Database installation(config);
@@ -92,9 +92,7 @@ public:
             config::SettingsStore store;
             config::SettingsStore::Session session(store);
             store.writeInteger("Network", "Protocol", 1);
-            store.writeString(
-                "Network", "Server Name",
-                QString("%1@%2:%3").arg(config.database, config.host).arg(config.port));
+            store.writeString("Network", "Server Name", config.serverName());
         }
         return startup.start(std::move(windows));
     }
@@ -186,6 +184,9 @@ public:
         return rows;
     }
 
+    // The PostgreSQL run's database, which must exist and be empty; when not set, a fresh
+    // database of the fixture's name on the shared test server.
+    std::optional<db::ConnectionConfig> server;
     platform::MessageRecorder messages;
     // Reset it before startOn() for the real player.
     std::optional<TSoundRecorder> sounds{std::in_place};

@@ -3,16 +3,27 @@
 // one reconnects to the new primary, and every score the program was told was written is
 // there.
 
+#include "DemoInstallation.h"
+#include "LessonRunFixture.h"
+
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "lessons/AnswerChoices.h"
+#include "lessons/LessonList.h"
+#include "lessons/LessonPage.h"
 #include "lessons/Progress.h"
+#include "lessons/QuestionPage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
+#include <QTextBrowser>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -60,13 +71,34 @@ class FailoverTest : public QObject
         return config;
     }
 
+    // The database `syntavo` on the primary, as the server kit leaves it before the
+    // workbooks are imported.
+    void createDatabase()
+    {
+        db::Database admin(server("PGPORT", "postgres"));
+        admin.open();
+        admin.execute("CREATE DATABASE syntavo");
+    }
+
+    // Both servers, the primary first, as a district's classroom settings name them.
+    db::ConnectionConfig bothServers()
+    {
+        db::ConnectionConfig both = server("PGPORT", "syntavo");
+        both.moreServers = {{m_info.value("PGHOST"), m_info.value("STANDBY_PORT").toInt()}};
+        return both;
+    }
+
 private Q_SLOTS:
-    void initTestCase()
+    // Each case loses its primary: it starts a pair of its own.
+    void init()
     {
         if (!QFile::exists(pgBin + QStringLiteral("/pg_basebackup")))
             QSKIP("PostgreSQL 15's server programs are not installed");
-        m_pair = QDir::tempPath() +
-                 QStringLiteral("/syntavo-failover-%1").arg(QCoreApplication::applicationPid());
+        static int pairs = 0;
+        m_pair = QDir::tempPath() + QStringLiteral("/syntavo-failover-%1-%2")
+                                        .arg(QCoreApplication::applicationPid())
+                                        .arg(++pairs);
+        m_info.clear();
         pair(QStringLiteral("start"));
         QFile info(m_pair + QStringLiteral("/info.env"));
         QVERIFY(info.open(QIODevice::ReadOnly));
@@ -76,26 +108,22 @@ private Q_SLOTS:
                               QString::fromUtf8(line.mid(at + 1)));
     }
 
-    void cleanupTestCase()
+    void cleanup()
     {
         if (!m_pair.isEmpty())
             pair(QStringLiteral("stop"));
+        m_pair.clear();
     }
 
     void studentsGoOnOnThePromotedStandby()
     {
-        {
-            db::Database admin(server("PGPORT", "postgres"));
-            admin.open();
-            admin.execute("CREATE DATABASE syntavo");
-        }
+        createDatabase();
         {
             db::Database setUp(server("PGPORT", "syntavo"));
             setUp.open();
             db::schema::createOrUpgrade(setUp);
         }
-        db::ConnectionConfig both = server("PGPORT", "syntavo");
-        both.moreServers = {{m_info.value("PGHOST"), m_info.value("STANDBY_PORT").toInt()}};
+        const db::ConnectionConfig both = bothServers();
 
         std::vector<Student> students(5);
         for (size_t i = 0; i < students.size(); ++i) {
@@ -141,8 +169,78 @@ private Q_SLOTS:
             QCOMPARE(stored, student.acknowledged);
         }
     }
+
+    // The program itself, mid-lesson when the primary is lost: the answer that met the loss is
+    // told as the database error it is, and once the standby is promoted the same window goes
+    // on to the end of the lesson, every row it was told was written still there.
+    void theProgramToldOfTheLossGoesOnWithTheNewPrimary()
+    {
+        createDatabase();
+        LessonRunFixture run("syntavo", "SV");
+        run.server = bothServers();
+        QVERIFY(run.startOn("PostgreSQL", installDemoWorkbook));
+        QVERIFY(run.activate());
+        TfMain& main = run.main();
+        QTreeWidget* lessonList = main.lessonPage()->listLesson;
+        const auto page = [&] { return run.page(); };
+        const auto answer = [&](int choice) {
+            main.questionPage()->radioQA->button(choice)->click();
+            main.btnQANext->click();
+        };
+
+        // "Getting Started": a review, then questions whose right answers are 2, 1 and 0.
+        main.btnWorkbookOpen->click();
+        QCOMPARE(page(), main.tabLesson);
+        lessonList->setCurrentItem(lessonList->topLevelItem(0));
+        main.btnLessonOpen->click();
+        QCOMPARE(page(), main.tabReview);
+        main.btnReviewNext->click();
+        answer(0);
+        answer(2);
+        const QStringList posted = run.scores(3);
+        QCOMPARE(posted, QStringList({"1|0|1|1|0|0.0000", "2|2|1|0|0|0.0000"}));
+        const qsizetype seen = run.messageTexts().size();
+
+        pair(QStringLiteral("kill-primary"));
+        answer(1);
+        const QStringList failure = run.messageTexts().mid(seen);
+        QVERIFY2(!failure.isEmpty(), "the lost write was not told");
+        QCOMPARE(failure.first(), QString("Database Error: An error occurred while attempting "
+                                          "to update the lesson history."));
+        QCOMPARE(page(), main.tabLesson);
+
+        pair(QStringLiteral("promote"));
+        const qsizetype afterPromotion = run.messageTexts().size();
+        QCOMPARE(run.scores(3), posted);
+        main.btnWorkbookOpen->click();
+        QCOMPARE(page(), main.tabLesson);
+        lessonList->setCurrentItem(lessonList->topLevelItem(0));
+        main.btnLessonOpen->click();
+        QCOMPARE(page(), main.tabQA);
+        QVERIFY(main.questionPage()->svQA->toPlainText().contains("Is the bus late?"));
+        answer(1);
+        QCOMPARE(run.scores(3), QStringList({"1|0|1|1|0|0.0000", "2|3|2|1|0|0.0000"}));
+        QCOMPARE(run.messageTexts().mid(afterPromotion), QStringList());
+
+        // Read on the promoted standby alone: the rows are there, not only on a connection
+        // that might still reach something else.
+        db::Database promoted(server("STANDBY_PORT", "syntavo"));
+        promoted.open();
+        db::Query rows(promoted);
+        rows.setSql("SELECT task_id, problem_id, pts_possible, pts_running FROM UserScores "
+                    "WHERE user_id = 'ADA' AND workbook_id = 'SV' AND lesson_id = 3 "
+                    "ORDER BY task_id");
+        QStringList stored;
+        for (rows.open(); !rows.eof(); rows.next()) {
+            QStringList fields;
+            for (const char* name : {"task_id", "problem_id", "pts_possible", "pts_running"})
+                fields << rows.fieldAsString(name);
+            stored << fields.join('|');
+        }
+        QCOMPARE(stored, QStringList({"1|0|1|1", "2|3|2|1"}));
+    }
 };
 
-QTEST_GUILESS_MAIN(FailoverTest)
+QTEST_MAIN(FailoverTest)
 
 #include "test_failover.moc"
