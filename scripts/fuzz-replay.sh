@@ -9,8 +9,12 @@ harnesses=(rich_text phrase_reader answer_lines workbook_checker settings_values
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSYNTAVO_BUILD_FUZZ=ON -DSYNTAVO_BUILD_TESTS=OFF -DSYNTAVO_BUILD_BENCH=OFF "${launcher[@]}"
+# A folder already configured (the sanitizer build, which holds the harnesses too) is kept as
+# it is.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSYNTAVO_BUILD_FUZZ=ON -DSYNTAVO_BUILD_TESTS=OFF -DSYNTAVO_BUILD_BENCH=OFF "${launcher[@]}"
+fi
 # Only the harnesses and the libraries they link.
 cmake --build "$build" -j"$(nproc)" --target syntavo_fuzzers
 

@@ -17,4 +17,10 @@ if [ "${CI:-}" = true ] || [ "${SYNTAVO_PACKAGE_TEST:-}" = 1 ]; then
   bash "$root/scripts/package.sh"
   SYNTAVO_PACKAGE_TEST=1 bash "$root/tests/package/run_package_test.sh" "$build/packages"
 fi
-bash "$root/scripts/fuzz-replay.sh"
+# The tests again under AddressSanitizer, UndefinedBehaviorSanitizer and ThreadSanitizer, two
+# more builds, with the fuzz corpus replayed from the first; elsewhere the replay alone.
+if [ "${CI:-}" = true ] || [ "${SYNTAVO_SANITIZER_TESTS:-}" = 1 ]; then
+  bash "$root/scripts/test-sanitizers.sh"
+else
+  bash "$root/scripts/fuzz-replay.sh"
+fi

@@ -2,6 +2,7 @@
 // page's width, shown whole or cut short with a sentence saying so.
 
 #include "platform/RichTextReader.h"
+#include "support/Slowdown.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
@@ -25,7 +26,7 @@ constexpr qreal layoutCliff = 8'388'608;
 // What reading or laying out a page may take. A megabyte of ordinary words takes 0.3 s on an
 // idle 2-core machine and 0.8 s on a busy one; read without bounds, the shapes below took from
 // seconds to forever.
-constexpr qint64 quicklyMs = 3000;
+constexpr qint64 quicklyMs = 3000 * testsupport::slowdown;
 
 const QString cutSentence = QStringLiteral("The rest of this page is not shown: it is too long.");
 

@@ -13,6 +13,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "lessons/TaskList.h"
+#include "support/Slowdown.h"
 #include "support/TestDatabases.h"
 
 #include <QElapsedTimer>
@@ -189,7 +190,8 @@ void TestCrashSafety::killedWorkerLosesNothing()
                               : std::random_device()();
     qInfo("seed %u (set SYNTAVO_CRASH_SEED to repeat)", seed);
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delay(shortestRunMs, longestRunMs);
+    std::uniform_int_distribution<int> delay(shortestRunMs * testsupport::slowdown,
+                                             longestRunMs * testsupport::slowdown);
 
     ProgressRows before;
     int acknowledged = 0, completions = 0, inFlight = 0;

@@ -100,7 +100,8 @@ ParseResult LinkParser::parse(const QString& text) const
 {
     ParseResult result;
     const QByteArray utf8 = text.toUtf8();
-    Sentence sentence = sentence_create(utf8.constData(), m_handles->dictionary);
+    // Link Grammar's own sentence, not the workbook's of the same name.
+    ::Sentence sentence = sentence_create(utf8.constData(), m_handles->dictionary);
     if (!sentence)
         return result;
     if (sentence_split(sentence, m_handles->options) == 0 &&

@@ -6,7 +6,7 @@ namespace memory {
 
 namespace {
 
-const QSize clientSize(503, 412);
+const QSize groupWindowSize(503, 412);
 const QSize panelSize(95, 25);
 constexpr int fieldWidth = 95;
 
@@ -21,7 +21,7 @@ GroupMember group(int taskType, const char* windowName, const char* caption,
             std::move(columns),
             fieldLength,
             minMaxButtons,
-            clientSize,
+            groupWindowSize,
             panelSize,
             fieldWidth};
 }

@@ -13,7 +13,7 @@ namespace memory {
 
 namespace {
 
-const QSize clientSize(521, 320);
+const QSize keyWindowSize(521, 320);
 const QRect questionBar(8, 256, 505, 57);
 // Inside the question bar: the instruction at the left, the labels in the rest.
 const QRect instructionPlace(8, 4, 172, 49);
@@ -43,7 +43,7 @@ TfKey::TfKey(const KeyMember& member, QWidget* parent) : QDialog(parent), m_memb
     setWindowTitle(member.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(clientSize);
+    setFixedSize(keyWindowSize);
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));

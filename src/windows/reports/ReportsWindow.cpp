@@ -132,7 +132,12 @@ ReportsWindow::ReportsWindow(db::Database& database, QString school, QWidget* pa
     loadChoices();
 }
 
-ReportsWindow::~ReportsWindow() = default;
+ReportsWindow::~ReportsWindow()
+{
+    // The runner, a child, cancels its report as it is destroyed after this window's own
+    // part is gone: that end of the report must not reach the window.
+    m_runner->disconnect(this);
+}
 
 ReportView* ReportsWindow::currentView() const
 {
