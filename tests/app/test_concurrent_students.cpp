@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <latch>
 #include <memory>
 #include <vector>
 
@@ -219,6 +220,9 @@ private Q_SLOTS:
         classroom::StudentClient::Meetings meetings(clientCount);
         std::vector<classroom::ClientReport> reports(clientCount);
         std::vector<std::unique_ptr<QThread>> threads;
+        // Counted down once a client's report is written: QThread::wait() orders the reports
+        // before the reading below too, but inside Qt, where ThreadSanitizer cannot see it.
+        std::latch reported(clientCount);
         for (int number = 0; number < clientCount; ++number) {
             classroom::StudentPlan plan;
             plan.number = number;
@@ -230,12 +234,14 @@ private Q_SLOTS:
             threads.emplace_back(QThread::create([&, config, plan] {
                 reports[size_t(plan.number)] =
                     classroom::StudentClient(config, plan, meetings).run();
+                reported.count_down();
             }));
             threads.back()->start();
         }
         const QDeadlineTimer deadline(std::chrono::minutes(5));
         for (auto& thread : threads)
             QVERIFY2(thread->wait(deadline), "a client did not finish in five minutes");
+        reported.wait();
 
         for (int number = 0; number < clientCount; ++number) {
             const classroom::ClientReport& report = reports[size_t(number)];
