@@ -24,6 +24,8 @@ namespace {
 struct RunOptions
 {
     int students = 20;
+    int firstStudent = 1;
+    bool install = true;
     int seconds = 300;
     double rampSeconds = 10;
     quint64 seed = 1;
@@ -72,14 +74,22 @@ RunOptions parse(const QCoreApplication& app)
                                    "Where the database is made and the rows checked (default: "
                                    "--server-name); a pooler in between cannot create one.",
                                    "NAME");
+    const QCommandLineOption first(QStringLiteral("first-student"),
+                                   "The first student's number; several drivers on one district "
+                                   "each take students of their own.",
+                                   "N", "1");
+    const QCommandLineOption existing(QStringLiteral("existing-district"),
+                                      "Work on the district another driver installed.");
     const QCommandLineOption note(QStringLiteral("note"), "A line printed with the results.",
                                   "TEXT");
-    parser.addOptions({students, seconds, ramp, seed, scale, server, setup, note});
+    parser.addOptions({students, seconds, ramp, seed, scale, server, setup, first, existing, note});
     parser.process(app);
 
     RunOptions options;
     options.students = parser.value(students).toInt();
     options.seconds = parser.value(seconds).toInt();
+    options.firstStudent = parser.value(first).toInt();
+    options.install = !parser.isSet(existing);
     options.rampSeconds =
         parser.isSet(ramp) ? parser.value(ramp).toDouble() : std::min(10.0, options.seconds / 10.0);
     options.seed = parser.value(seed).toULongLong();
@@ -102,13 +112,16 @@ RunOptions parse(const QCoreApplication& app)
 
 int runLoad(const RunOptions& options)
 {
-    print(QStringLiteral("Installing %1 students in %2 ...\n")
-              .arg(options.students)
-              .arg(options.setupServer.describe()));
-    load::installDistrict(options.setupServer, testsupport::sourceDir(), options.students);
+    const int last = options.firstStudent + options.students - 1;
+    if (options.install) {
+        print(QStringLiteral("Installing %1 students in %2 ...\n")
+                  .arg(last)
+                  .arg(options.setupServer.describe()));
+        load::installDistrict(options.setupServer, testsupport::sourceDir(), last);
+    }
 
     std::vector<std::unique_ptr<load::SimulatedStudent>> students;
-    for (int number = 1; number <= options.students; ++number) {
+    for (int number = options.firstStudent; number <= last; ++number) {
         load::StudentOptions student;
         student.config = options.studentServer;
         student.userID = load::studentID(number);
