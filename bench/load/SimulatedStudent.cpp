@@ -21,6 +21,7 @@ SimulatedStudent::SimulatedStudent(StudentOptions options)
       m_earned(m_options.userID, m_options.workbook)
 {
     m_state.workbookPrefix = m_options.workbook;
+    m_nextLesson = size_t(std::max(0, m_options.firstLesson));
 }
 
 SimulatedStudent::~SimulatedStudent() = default;

@@ -42,6 +42,9 @@ struct StudentOptions
     QString password; // as typed, upper case
     QString workbook = QStringLiteral("SV");
     quint64 seed = 1;
+    // Where in the workbook's order the student starts (after its last lesson, the first
+    // again): a class is spread through a workbook.
+    int firstLesson = 0;
     double thinkScale = 1.0; // 1: a child's pace; 0.01 for a smoke run
     // How often, where the student may: a wrong first answer, a lesson left part-way, Help
     // on a sentence. Refused marks (0 to 2 a sentence) and memory words typed wrongly (0 to 2

@@ -127,6 +127,7 @@ int runLoad(const RunOptions& options)
         student.userID = load::studentID(number);
         student.password = load::studentPassword;
         student.seed = options.seed + quint64(number);
+        student.firstLesson = number - 1;
         student.thinkScale = options.thinkScale;
         students.push_back(std::make_unique<load::SimulatedStudent>(student));
     }
