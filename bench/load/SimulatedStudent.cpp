@@ -336,10 +336,14 @@ SimulatedStudent::runGroupWindow(int, std::vector<lessons::WrongMemoryWord>& wor
 // The window is modal: the action that opened it ends here, and its closing is one of its own.
 lessons::MemoryOutcome SimulatedStudent::memoryWindow(std::vector<lessons::WrongMemoryWord>* words)
 {
-    endAction();
-    const bool leaving = m_cancelNow || !think(Pause::MemoryWindow);
-    if (leaving) {
-        m_resumeAt = stopping() ? -1 : m_state.taskIndex;
+    if (m_inAction)
+        endAction();
+    // The end of the run closes the window untimed: every student stops at that instant,
+    // which no classroom does.
+    if (!m_cancelNow && !think(Pause::MemoryWindow))
+        return lessons::MemoryOutcome::Cancelled;
+    if (m_cancelNow) {
+        m_resumeAt = m_state.taskIndex;
         beginAction(StudentAction::Cancel);
         return lessons::MemoryOutcome::Cancelled;
     }
@@ -377,6 +381,8 @@ void SimulatedStudent::showLessonList()
     m_page = Page::LessonList;
     m_cancelNow = false;
     m_cancelAt = -1;
+    if (stopping())
+        return;
     if (m_justCompleted) {
         // The list reads the completed lesson's row again.
         m_justCompleted = false;
