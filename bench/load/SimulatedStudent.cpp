@@ -74,11 +74,17 @@ void SimulatedStudent::beginAction(StudentAction action)
     m_actionFailed = false;
     m_action = action;
     m_actionStatements = m_database->statementCount();
+    m_actionFailures = m_database->failureCount();
     m_actionTimer.start();
 }
 
 void SimulatedStudent::endAction()
 {
+    // A refused penalty is not told to the student, but its score row is not what was earned.
+    if (m_database->failureCount() > m_actionFailures && !m_actionFailed)
+        fail(QStringLiteral("a statement failed that the lesson did not report"));
+    if (!m_actionFailed)
+        m_actionsSucceeded.fetch_add(1, std::memory_order_relaxed);
     ActionRecord& record = m_records[size_t(m_action)];
     record.milliseconds.push_back(double(m_actionTimer.nsecsElapsed()) / 1e6);
     record.statements.push_back(int(m_database->statementCount() - m_actionStatements));

@@ -70,6 +70,8 @@ public:
     // One line per error: the action and what went wrong.
     const QStringList& errors() const { return m_errors; }
     int lessonsCompleted() const { return m_lessonsCompleted; }
+    // Actions ended without an error so far; read from any thread while the student works.
+    int actionsSucceeded() const { return m_actionsSucceeded.load(std::memory_order_relaxed); }
 
 private:
     enum class Page
@@ -147,6 +149,8 @@ private:
     StudentAction m_action = StudentAction::SignIn;
     QElapsedTimer m_actionTimer;
     quint64 m_actionStatements = 0;
+    quint64 m_actionFailures = 0;
+    std::atomic<int> m_actionsSucceeded{0};
 };
 
 } // namespace load

@@ -5,6 +5,8 @@
 
 #include "DemoInstallation.h"
 #include "LessonRunFixture.h"
+#include "LoadInstallation.h"
+#include "SimulatedStudent.h"
 
 #include "db/Database.h"
 #include "db/DatabaseError.h"
@@ -26,6 +28,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 const QString pgBin = QStringLiteral("/usr/lib/postgresql/15/bin");
@@ -36,6 +41,73 @@ struct Student
     std::unique_ptr<db::Database> database;
     QSet<int> acknowledged; // the tasks whose score row the program was told was written
     int refused = 0;
+};
+
+// The workbook is in the district's database already: the classroom's settings announce it.
+bool announceDemoWorkbook(db::Database&)
+{
+    install::Diagnostics diagnostics(demoWorkbookPath());
+    const std::optional<install::Workbook> workbook =
+        install::WorkbookReader(diagnostics).read(demoWorkbookPath());
+    config::SettingsStore store;
+    return workbook && install::WorkbookAnnouncer(store).announce(*workbook);
+}
+
+// A class of simulated students at work, each on a thread and a connection of its own, until
+// the class is stopped or goes out of scope.
+class ClassAtWork
+{
+public:
+    ClassAtWork(const db::ConnectionConfig& config, int size)
+    {
+        for (int number = 1; number <= size; ++number) {
+            load::StudentOptions options;
+            options.config = config;
+            options.userID = load::studentID(number);
+            options.password = load::studentPassword;
+            options.seed = 2400 + quint64(number);
+            options.firstLesson = number;
+            options.thinkScale = 0.02; // a step every few tenths of a second
+            students.push_back(std::make_unique<load::SimulatedStudent>(options));
+        }
+        const QDeadlineTimer deadline(std::chrono::minutes(4));
+        for (const auto& student : students)
+            m_threads.emplace_back(
+                [this, deadline, at = student.get()] { at->run(m_stop, deadline); });
+    }
+    ~ClassAtWork() { stop(); }
+    ClassAtWork(const ClassAtWork&) = delete;
+    ClassAtWork& operator=(const ClassAtWork&) = delete;
+
+    void stop()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            if (thread.joinable())
+                thread.join();
+    }
+
+    // Every student has ended more than `after[i]` actions well.
+    bool allWentOn(const std::vector<int>& after) const
+    {
+        for (size_t i = 0; i < students.size(); ++i)
+            if (students[i]->actionsSucceeded() <= after[i])
+                return false;
+        return true;
+    }
+    std::vector<int> succeeded() const
+    {
+        std::vector<int> counts;
+        for (const auto& student : students)
+            counts.push_back(student->actionsSucceeded());
+        return counts;
+    }
+
+    std::vector<std::unique_ptr<load::SimulatedStudent>> students;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
 };
 
 } // namespace
@@ -175,11 +247,20 @@ private Q_SLOTS:
     // on to the end of the lesson, every row it was told was written still there.
     void theProgramToldOfTheLossGoesOnWithTheNewPrimary()
     {
-        createDatabase();
+        constexpr int classSize = 20;
+        try {
+            load::installDistrict(server("PGPORT", "syntavo"), testsupport::sourceDir(), classSize);
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
+        }
         LessonRunFixture run("syntavo", "SV");
         run.server = bothServers();
-        QVERIFY(run.startOn("PostgreSQL", installDemoWorkbook));
+        QVERIFY(run.startOn("PostgreSQL", announceDemoWorkbook));
         QVERIFY(run.activate());
+        // Twenty classmates at work on both servers' name, mid-lesson when the primary goes.
+        ClassAtWork classmates(bothServers(), classSize);
+        const std::vector<int> none(classSize, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(classmates.allWentOn(none), 60000);
         TfMain& main = run.main();
         QTreeWidget* lessonList = main.lessonPage()->listLesson;
         const auto page = [&] { return run.page(); };
@@ -209,7 +290,10 @@ private Q_SLOTS:
                                           "to update the lesson history."));
         QCOMPARE(page(), main.tabLesson);
 
+        // The classmates' next steps meet the loss too, before a server takes writes again.
+        QTest::qWait(1000);
         pair(QStringLiteral("promote"));
+        const std::vector<int> atPromotion = classmates.succeeded();
         const qsizetype afterPromotion = run.messageTexts().size();
         QCOMPARE(run.scores(3), posted);
         main.btnWorkbookOpen->click();
@@ -238,6 +322,26 @@ private Q_SLOTS:
             stored << fields.join('|');
         }
         QCOMPARE(stored, QStringList({"1|0|1|1", "2|3|2|1"}));
+
+        // Every classmate went on with the program it had, and every row it was told was
+        // written is on the new primary; a lesson whose write failed is left out.
+        std::vector<int> wentOn = atPromotion;
+        for (int& count : wentOn)
+            count += 3;
+        QTRY_VERIFY_WITH_TIMEOUT(classmates.allWentOn(wentOn), 60000);
+        classmates.stop();
+        int errors = 0;
+        for (const auto& student : classmates.students) {
+            errors += int(student->errors().size());
+            const QStringList differences = student->earned().differences(promoted);
+            QVERIFY2(differences.isEmpty(), qPrintable(student->options().userID + ": " +
+                                                       differences.join(QLatin1Char('\n'))));
+        }
+        int actions = 0;
+        for (const int count : classmates.succeeded())
+            actions += count;
+        qInfo("%d classmates: %d actions ended well, %d met the loss", classSize, actions, errors);
+        QVERIFY2(errors > 0, "no classmate met the loss: the primary went while none wrote");
     }
 };
 

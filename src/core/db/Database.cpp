@@ -289,15 +289,18 @@ QSqlDatabase Database::connection()
         try {
             openConnection();
         } catch (const EffDatabaseError& error) {
+            ++m_failures;
             qCWarning(logDatabase).noquote() << "reconnecting failed:" << error.message();
             throw EffDatabaseError(error.message(), true);
         }
         // What the transaction wrote is gone with the old session: going on in a new one
         // would commit only the rest of it.
-        if (lostTransaction)
+        if (lostTransaction) {
+            ++m_failures;
             throw EffDatabaseError(QStringLiteral("The connection to the database server was "
                                                   "lost; the transaction was rolled back."),
                                    true);
+        }
     }
     m_suspect = false;
     return QSqlDatabase::database(m_connectionName, false);
@@ -305,6 +308,7 @@ QSqlDatabase Database::connection()
 
 void Database::fail(const QString& context, const QSqlError& error)
 {
+    ++m_failures;
     m_suspect = true;
     const QString reason = m_cutOff ? QStringLiteral("The database server did not answer in time.")
                                     : engineText(error);

@@ -89,6 +89,10 @@ public:
     // set-up and the reconnection probe aside): what each student action costs in waits
     // on a remote server.
     quint64 statementCount() const { return m_statements; }
+    // Statements and reconnections that failed on this connection, each thrown as an
+    // EffDatabaseError: a caller that is not told of every failure (a penalty's write is
+    // refused in silence) can still count them.
+    quint64 failureCount() const { return m_failures; }
 
     // How long one wait on a server may last before the connection is cut: the engine's own
     // wait, which the server enforces while it works, and a margin for the answer to arrive.
@@ -126,6 +130,7 @@ private:
     bool m_suspect = false;
     bool m_inTransaction = false;
     quint64 m_statements = 0;
+    quint64 m_failures = 0;
     quint64 m_generation = 0;           // counts sessions: each (re)connection starts a new one
     QHash<QString, TableInfo> m_tables; // by lower-case name
     std::optional<int> m_schemaVersion;
