@@ -1,7 +1,8 @@
 // The embedded database survives a student's program being killed at any moment: a worker
 // that scores lessons through the real scoring layer is killed with SIGKILL 200 times (or
-// SYNTAVO_CRASH_KILLS times, for a long run outside CTest) on one database, and after every kill the database opens, passes its integrity check, holds every
-// write the worker saw return, and lets every lesson resume and complete.
+// SYNTAVO_CRASH_KILLS times, for a long run outside CTest) on one database, and after every
+// kill the database opens, passes its integrity check, holds every write the worker saw
+// return, and lets every lesson resume and complete.
 
 #include "CrashJournal.h"
 #include "ProgressModel.h"
