@@ -3,8 +3,7 @@
 // user ID, the protected password, the workbook announcements), and the value is decoded as
 // a scrambled and as a protected string, then stored and read back through each form.
 
-#include "FuzzSupport.h"
-#include "config/PasswordProtector.h"
+#include "ProtectorFuzzing.h"
 #include "config/Scramble.h"
 #include "config/SettingsStore.h"
 
@@ -12,15 +11,10 @@
 #include <cstdint>
 
 using namespace config;
+using fuzzsupport::protector;
 using fuzzsupport::require;
 
 namespace {
-
-const PasswordProtector& protector()
-{
-    static const PasswordProtector keyed(fuzzsupport::scratchDir().filePath(QStringLiteral("key")));
-    return keyed;
-}
 
 void readEverySetting(const QString& iniPath)
 {

@@ -5,7 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-${SYNTAVO_BUILD_DIR:-$root/build}/build-fuzz}
-harnesses=(rich_text phrase_reader answer_lines workbook_checker settings_values)
+harnesses=(rich_text rtf_reader rtf_paragraphs phrase_reader sentence_control answer_lines
+           workbook_checker settings_values value_codecs)
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -30,7 +31,7 @@ symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true
 # An input that takes longer than this many seconds fails as a hang. Under the sanitizers the
 # RTF reader's slowest input takes 1.7 s, where the pages that froze the review page took from
 # 10 s to forever; the other harnesses' slowest inputs (a long phrase) take more than a second.
-declare -A timeouts=([rich_text]=5)
+declare -A timeouts=([rich_text]=5 [rtf_reader]=5 [rtf_paragraphs]=5)
 
 failed=()
 for harness in "${harnesses[@]}"; do

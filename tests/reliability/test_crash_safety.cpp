@@ -1,7 +1,8 @@
 // The embedded database survives a student's program being killed at any moment: a worker
-// that scores lessons through the real scoring layer is killed with SIGKILL 200 times on one
-// database, and after every kill the database opens, passes its integrity check, holds every
-// write the worker saw return, and lets every lesson resume and complete.
+// that scores lessons through the real scoring layer is killed with SIGKILL 200 times (or
+// SYNTAVO_CRASH_KILLS times, for a long run outside CTest) on one database, and after every
+// kill the database opens, passes its integrity check, holds every write the worker saw
+// return, and lets every lesson resume and complete.
 
 #include "CrashJournal.h"
 #include "ProgressModel.h"
@@ -29,7 +30,7 @@ using namespace crashsafety;
 
 namespace {
 
-constexpr int kills = 200;
+constexpr int defaultKills = 200;
 // How long after it begins a worker is killed: on average time for dozens of writes, so that
 // runs reach the ends of lessons.
 constexpr int shortestRunMs = 5;
@@ -45,6 +46,18 @@ QString integrityCheck(db::Database& database)
     for (; !query.eof(); query.next())
         lines << query.fieldAsString(QStringLiteral("integrity_check"));
     return lines.join(QLatin1Char('\n'));
+}
+
+// The kill count of a long run; CTest leaves it unset and gets the default.
+int killCount()
+{
+    if (!qEnvironmentVariableIsSet("SYNTAVO_CRASH_KILLS"))
+        return defaultKills;
+    bool ok = false;
+    const int kills = qEnvironmentVariableIntValue("SYNTAVO_CRASH_KILLS", &ok);
+    if (!ok || kills < 1)
+        qFatal("SYNTAVO_CRASH_KILLS must be a positive number");
+    return kills;
 }
 
 } // namespace
@@ -192,6 +205,7 @@ void TestCrashSafety::killedWorkerLosesNothing()
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delay(shortestRunMs * testsupport::slowdown,
                                              longestRunMs * testsupport::slowdown);
+    const int kills = killCount();
 
     ProgressRows before;
     int acknowledged = 0, completions = 0, inFlight = 0;
@@ -228,6 +242,8 @@ void TestCrashSafety::killedWorkerLosesNothing()
         QVERIFY2(stuck.isEmpty(), qPrintable(where + QStringLiteral(":\n") + stuck.join('\n')));
         before = rows;
         m_lastCheck = std::move(database);
+        if (kill % 1000 == 0)
+            qInfo("%d kills in %lld ms, every check passed", kill, clock.elapsed());
     }
     qInfo("%d kills in %lld ms: %d writes acknowledged, %d lessons completed, %d kills during "
           "a write, %d resumptions restarting a lesson",
