@@ -30,12 +30,7 @@ declare -A options=(
 )
 read -r -a extra <<< "${options[$harness]:--timeout=10}"
 
-export QT_QPA_PLATFORM=offscreen
-export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp"
-export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:max_allocation_size_mb=1024"
-export UBSAN_OPTIONS="print_stacktrace=1"
-symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
-[ -n "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH="$symbolizer"
+source "$root/scripts/fuzz-env.sh"
 
 mkdir -p "$runs/$harness-work"
 log="$runs/$harness.log"

@@ -19,14 +19,7 @@ fi
 # Only the harnesses and the libraries they link.
 cmake --build "$build" -j"$(nproc)" --target syntavo_fuzzers
 
-export QT_QPA_PLATFORM=offscreen
-export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp"
-# An allocation above 1 GB fails and returns null, as Qt's checks of absurd sizes expect (a
-# settings value may claim gigabytes); a Qt container that gets no memory still aborts.
-export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:max_allocation_size_mb=1024"
-export UBSAN_OPTIONS="print_stacktrace=1"
-symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
-[ -n "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH="$symbolizer"
+source "$root/scripts/fuzz-env.sh"
 
 # An input that takes longer than this many seconds fails as a hang. Under the sanitizers the
 # RTF reader's slowest input takes 1.7 s, where the pages that froze the review page took from
